@@ -3,9 +3,13 @@
 #include "tests/analysis/recorder.h"
 #include "tests/analysis/wavanalysis.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 // Tones played through OpenAL into the PulseAudio server, recorded from the default sink's
 // monitor and measured: pitch from the zero crossings, length from the first to the last loud
@@ -92,6 +96,60 @@ TEST_F(realaudio, beepafteranidlespellsoundspromptlyandwhole) {
     // About 10 ms when awake; a wake that waited for a timer tick would take 100 ms.
     const auto onset = rec.timeofsample(double(from) + t.onset * analysis::recorder::rate);
     EXPECT_LE(onset - start, ms(60));
+}
+
+// The sounding stretches of a recording from sample from on: runs of loud samples, split where
+// it stays quiet for 60 ms or more. Start and end in samples.
+std::vector<std::pair<std::size_t, std::size_t>> bursts(const std::vector<std::int16_t> &s,
+                                                        std::size_t from) {
+    const std::size_t gap = analysis::recorder::rate * 6 / 100;
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (std::abs(s[i]) < 1000)
+            continue;
+        if (found.empty() || i - found.back().second > gap)
+            found.push_back({i, i + 1});
+        else
+            found.back().second = i + 1;
+    }
+    return found;
+}
+
+// The game's waiting tick: a short sound with a long quiet end, played and waited for again and
+// again. The device rests through each quiet end, and the ticks are still heard whole and in
+// step. (The audio server on a loaded machine now and then drops a few milliseconds of any
+// sound, so a tick's length is judged by the median.)
+TEST_F(realaudio, ticksletthedevicerestthroughtheirquietendandsoundwhole) {
+    std::vector<std::int16_t> tick = cycles(40, 1920); // 40 ms of 1000 Hz at 48,000 samples/s
+    tick.resize(9600, 0);                              // then 160 ms of quiet
+    waves->load({{"click9", 48000, tick}});
+    rec.collect(ms(100));
+    const std::size_t from = rec.samples().size();
+    const int ticks = 6;
+    for (int n = 0; n < ticks; ++n) {
+        const auto start = std::chrono::steady_clock::now();
+        sounds->click(9);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, ms(200));
+        EXPECT_LE(took, ms(230));
+        EXPECT_TRUE(device->paused()) << "tick " << n << " kept the device running";
+    }
+    rec.collect(ms(300));
+    rec.stop();
+    const auto found = bursts(rec.samples(), from);
+    ASSERT_EQ(found.size(), std::size_t(ticks));
+    const double persecond = analysis::recorder::rate;
+    std::vector<double> lengths;
+    for (std::size_t n = 0; n < found.size(); ++n) {
+        lengths.push_back(double(found[n].second - found[n].first) / persecond * 1000);
+        EXPECT_LE(lengths.back(), 43) << "tick " << n << " ran into the next";
+        if (n > 0) {
+            EXPECT_NEAR(double(found[n].first - found[n - 1].first) / persecond * 1000, 200, 15)
+                << "tick " << n;
+        }
+    }
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_NEAR(lengths[lengths.size() / 2], 40, 3);
 }
 
 } // namespace
