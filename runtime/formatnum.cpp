@@ -1,8 +1,9 @@
 #include "runtime/formatnum.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 
 std::string formatnum(double value, char decimalseparator) {
     if (std::isnan(value))
@@ -13,15 +14,19 @@ std::string formatnum(double value, char decimalseparator) {
         return "0";
 
     // Round to 15 significant digits once; the digits and the exponent after rounding decide
-    // the notation (999999999999999.9 becomes 1E15).
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // the notation (999999999999999.9 becomes 1E15). to_chars, unlike printf, ignores the
+    // process locale, whose decimal comma would otherwise end up among the digits.
+    // The longest result, "d.dddddddddddddde-308", fits with room to spare.
+    char buffer[64];
+    const char *end =
+        std::to_chars(buffer, std::end(buffer), std::fabs(value), std::chars_format::scientific, 14)
+            .ptr;
+    const char *e = std::find(std::cbegin(buffer), end, 'e');
     std::string digits;
-    const char *p = buffer;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.')
-            digits += *p;
-    const int exponent = std::atoi(p + 1);
+    std::copy_if(std::cbegin(buffer), e, std::back_inserter(digits),
+                 [](char c) { return c != '.'; });
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

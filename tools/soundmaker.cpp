@@ -10,6 +10,7 @@
 #include "tools/wavfile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,11 @@ struct recipeerror : std::runtime_error {
 };
 
 constexpr double twopi = 2 * std::numbers::pi;
+
+std::string numbertext(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 struct line {
     std::string where;
@@ -47,16 +53,15 @@ struct line {
     }
 
     double parse(const std::string &key, const std::string &text, double low, double high) const {
-        std::size_t used = 0;
+        // from_chars reads a full stop whatever the locale, so the recipe means the same
+        // everywhere.
         double value = 0;
-        try {
-            value = std::stod(text, &used);
-        } catch (const std::exception &) {
-            used = 0;
-        }
-        if (used != text.size() || !(value >= low && value <= high))
-            fail(key + "=" + text + ": expected a number from " + std::to_string(low) + " to " +
-                 std::to_string(high));
+        const char *end = text.data() + text.size();
+        const auto [stop, error] =
+            std::from_chars(text.data() + (text.starts_with('+')), end, value);
+        if (error != std::errc() || stop != end || !(value >= low && value <= high))
+            fail(key + "=" + text + ": expected a number from " + numbertext(low) + " to " +
+                 numbertext(high));
         return value;
     }
 

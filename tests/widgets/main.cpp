@@ -1,6 +1,8 @@
 #include "speech/speechplatform.h"
 #include "tests/unit/speech/fakeengines.h"
 
+#include "tests/locales/testlocale.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@ int main(int argc, char **argv) {
     // Widgets under test never need a real display, also when tests are only being listed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    applytestlocale();
     QApplication app(argc, argv);
     // No speech platform unless a test brings its own: no voices, and a system voice that
     // reaches no daemon, so no test waits for real speech.
