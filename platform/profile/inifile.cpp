@@ -3,27 +3,33 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <vector>
 
 namespace profile {
 namespace {
 
+// Blanks and letter case as ASCII has them: the C library's versions follow the process
+// locale, and a file must read the same under every regional setting.
+bool isblank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 std::string trim(const std::string &s) {
     size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+    while (b < e && isblank(s[b]))
         ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+    while (e > b && isblank(s[e - 1]))
         --e;
     return s.substr(b, e - b);
 }
 
 bool sameName(const std::string &a, const std::string &b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::vector<std::string> readlines(const std::string &path) {
@@ -36,7 +42,8 @@ std::vector<std::string> readlines(const std::string &path) {
     size_t start = 0;
     while (start < text.size()) {
         size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
@@ -116,7 +123,9 @@ std::optional<int> parseint(const std::string &text) {
 
 inifile::inifile(std::string path) : filepath(std::move(path)) {}
 
-bool inifile::exists() const { return QFile::exists(QString::fromStdString(filepath)); }
+bool inifile::exists() const {
+    return QFile::exists(QString::fromStdString(filepath));
+}
 
 std::optional<std::string> inifile::readstring(const std::string &section,
                                                const std::string &key) const {
@@ -155,8 +164,8 @@ void inifile::writestring(const std::string &section, const std::string &key,
         text += l + "\n";
 
     QSaveFile out(QString::fromStdString(filepath));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !out.commit())
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), qint64(text.size())) != qint64(text.size()) || !out.commit())
         throw profileerror("Cannot write the settings file " + filepath + ": " +
                            out.errorString().toStdString());
 }
