@@ -25,8 +25,10 @@ TForm2::TForm2(const language &lang, QWidget *parent) : QDialog(parent) {
     inputedit->setAccessibleName(windowTitle());
     Enterbitbtn = new QPushButton(caption(lang, oktext), this);
     exitprogrambtn = new QPushButton(caption(lang, exittext), this);
+    // Enter in the edit box presses OK; on a focused button it presses that button.
     Enterbitbtn->setDefault(true);
-    exitprogrambtn->setAutoDefault(false);
+    Enterbitbtn->setAutoDefault(true);
+    exitprogrambtn->setAutoDefault(true);
     connect(Enterbitbtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(exitprogrambtn, &QPushButton::clicked, this, [this] {
         if (onexitprogram)

@@ -6,6 +6,7 @@
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
+#include "shell/reported.h"
 #include "shell/soundsdialog.h"
 #include "speech/voicedialog.h"
 
@@ -16,8 +17,7 @@
 #include <QPlainTextEdit>
 
 application::application(const QString &exepath, char decimalseparator)
-    : ini(settingspath(exepath)), lang(ini),
-      device(std::make_unique<audio::sounddevice>()),
+    : ini(settingspath(exepath)), lang(ini), device(std::make_unique<audio::sounddevice>()),
       waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, braillemode}),
@@ -35,7 +35,9 @@ application::application(const QString &exepath, char decimalseparator)
       }) {
     createmainwindow(exepath);
     keys.h = mainkeys::hooks{
-        [this] { speech.stopspeech(); },
+        // A key stops speech even when the engine fails to; the failure is told, the key still
+        // reaches the program.
+        [this] { reported([this] { speech.stopspeech(); }); },
         [this] {
             if (sounds.tonewait)
                 sounds.endtonewait();
@@ -56,13 +58,8 @@ application::application(const QString &exepath, char decimalseparator)
     library.input.dialog = form2.get();
     library.input.catalogtext = [this](int offset) { return lang.text(offset); };
     form3 = std::make_unique<TForm3>(lang, form1.get());
-    QObject::connect(form1->environmentsubmenu, &QAction::triggered, [this] {
-        try {
-            form3->environmentsubmenuClick();
-        } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(e.what()));
-        }
-    });
+    QObject::connect(form1->environmentsubmenu, &QAction::triggered,
+                     [this] { reported([this] { form3->environmentsubmenuClick(); }); });
     createvoicedialog();
     createsoundsdialog();
 }
@@ -73,22 +70,14 @@ void application::createvoicedialog() {
     };
     allowvoice = [this] { return sapi4.turnvoiceon(); };
     // A failing step of the dialog's creation is told; the dialog exists all the same.
-    try {
-        form4 = std::make_unique<TForm4>(
-            TForm4::context{lang, speech, sapi4, ini, [this] { return form1->windowTitle(); }},
-            form1.get());
-    } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
-    }
-    QObject::connect(form1->Voicesubmenu, &QAction::triggered, [this] {
-        try {
-            if (form4)
-                form4->VoicesubmenuClick();
-        } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(e.what()));
-        }
-    });
-    QObject::connect(form1->usesapi5submenu, &QAction::triggered, [this] { usesapi5submenuClick(); });
+    form4 = std::make_unique<TForm4>(
+        TForm4::context{lang, speech, sapi4, ini, [this] { return form1->windowTitle(); }},
+        form1.get());
+    reported([this] { form4->FormCreate(); });
+    QObject::connect(form1->Voicesubmenu, &QAction::triggered,
+                     [this] { reported([this] { form4->VoicesubmenuClick(); }); });
+    QObject::connect(form1->usesapi5submenu, &QAction::triggered,
+                     [this] { usesapi5submenuClick(); });
 }
 
 void application::usesapi5submenuClick() {
@@ -123,13 +112,8 @@ void application::createsoundsdialog() {
                        [this](bool enabled) { form1->Voicesubmenu->setEnabled(enabled); },
                        [this] { usersettings.writesettings(); }},
         form1.get());
-    QObject::connect(form1->soundssubmenu, &QAction::triggered, [this] {
-        try {
-            form5->soundssubmenuClick();
-        } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(e.what()));
-        }
-    });
+    QObject::connect(form1->soundssubmenu, &QAction::triggered,
+                     [this] { reported([this] { form5->soundssubmenuClick(); }); });
 }
 
 application::~application() = default;
@@ -159,7 +143,8 @@ void application::createmainwindow(const QString &exepath) {
     scr.onchange = [this] { form1->showscreen(scr.lines()); };
     form1->showscreen(scr.lines());
     form1->onclose = [this] { return closemainwindow(); };
-    QObject::connect(form1->Startsubmenu, &QAction::triggered, [this] { cycle.StartsubmenuClick(); });
+    QObject::connect(form1->Startsubmenu, &QAction::triggered,
+                     [this] { cycle.StartsubmenuClick(); });
     QObject::connect(form1->exitsubmenu, &QAction::triggered, [this] { exitsubmenuClick(); });
 
     // A failing step stops the remaining ones; the window goes on with what was created.
@@ -199,9 +184,14 @@ void application::loadsoundfile() {
 }
 
 void application::setmenus(bool enabled) {
+    // The Voice item is enabled after a run only if it was before: start-up, the sounds dialog
+    // and the system voice's toggle decide it, and none of them can run during a run.
+    if (!enabled)
+        voiceitembeforerun = form1->Voicesubmenu->isEnabled();
     for (QAction *item : {form1->Startsubmenu, form1->soundssubmenu, form1->environmentsubmenu,
-                          form1->Voicesubmenu, form1->usesapi5submenu})
+                          form1->usesapi5submenu})
         item->setEnabled(enabled);
+    form1->Voicesubmenu->setEnabled(enabled && voiceitembeforerun);
     form1->helpmenu->menuAction()->setEnabled(enabled);
 }
 

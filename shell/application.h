@@ -85,6 +85,7 @@ class application {
     void usesapi5submenuClick();
 
   private:
+    bool voiceitembeforerun = false;
     void createmainwindow(const QString &exepath);
     void setmenus(bool enabled);
     bool closemainwindow();

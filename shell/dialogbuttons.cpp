@@ -6,6 +6,9 @@
 
 QHBoxLayout *okcancelrow(QDialog *dialog, QPushButton *ok, QPushButton *cancel) {
     ok->setDefault(true);
+    // Enter presses the focused button, and OK when the focus is on anything else.
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *row = new QHBoxLayout;

@@ -4,6 +4,6 @@ class QDialog;
 class QHBoxLayout;
 class QPushButton;
 
-// The OK and Cancel row of a settings dialog: OK is the default button and accepts, Cancel
-// rejects.
+// The OK and Cancel row of a dialog: OK is the default button and accepts, Cancel rejects.
+// Enter presses the button that has the focus.
 QHBoxLayout *okcancelrow(QDialog *dialog, QPushButton *ok, QPushButton *cancel);

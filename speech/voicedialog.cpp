@@ -3,11 +3,14 @@
 #include "platform/codepage/cp1250.h"
 #include "platform/profile/inifile.h"
 #include "platform/tts5/tts5.h"
+#include "shell/dialogbuttons.h"
 #include "shell/language.h"
 #include "shell/messagebox.h"
+#include "shell/reported.h"
 #include "speech/sapi4voice.h"
 #include "speech/speechfront.h"
 #include "speech/speechplatform.h"
+#include "speech/spokencaption.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,16 +23,6 @@
 #include <exception>
 
 namespace {
-
-// Handlers run from the toolkit's signals and events: a failure is shown, as the toolkit's
-// default handler would, instead of unwinding through the toolkit.
-template <class F> void reported(F &&f) {
-    try {
-        f();
-    } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
-    }
-}
 
 QSlider *newslider(QWidget *parent) {
     auto *s = new QSlider(Qt::Horizontal, parent);
@@ -78,22 +71,13 @@ TForm4::TForm4(context ctx, QWidget *parent) : QDialog(parent), c(std::move(ctx)
     grid->addWidget(speedtb, 3, 1);
     grid->addWidget(volumestatic, 4, 1);
     grid->addWidget(volumetb, 5, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(vyberhlasbitbtn);
-    buttons->addWidget(closebitbtn);
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addLayout(okcancelrow(this, vyberhlasbitbtn, closebitbtn), 7, 0, 1, 2);
 
     QWidget::setTabOrder(voicelist, pitchtb);
     QWidget::setTabOrder(pitchtb, speedtb);
     QWidget::setTabOrder(speedtb, volumetb);
     QWidget::setTabOrder(volumetb, vyberhlasbitbtn);
     QWidget::setTabOrder(vyberhlasbitbtn, closebitbtn);
-
-    vyberhlasbitbtn->setDefault(true);
-    vyberhlasbitbtn->setAutoDefault(true);
-    closebitbtn->setAutoDefault(false);
-    connect(vyberhlasbitbtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(closebitbtn, &QPushButton::clicked, this, &QDialog::reject);
 
     for (QWidget *w : std::initializer_list<QWidget *>{voicelist, pitchtb, speedtb, volumetb,
                                                        vyberhlasbitbtn, closebitbtn})
@@ -106,7 +90,6 @@ TForm4::TForm4(context ctx, QWidget *parent) : QDialog(parent), c(std::move(ctx)
             [this](int v) { sliderChange("\\Vol=", v, 256); });
 
     c.sapi4.attach(this);
-    FormCreate();
 }
 
 TForm4::~TForm4() {
@@ -116,15 +99,13 @@ TForm4::~TForm4() {
 }
 
 void TForm4::FormCreate() {
-    // The system voice connects when its event interests are set; its events drive the waits.
-    voice5 = speechplatform::createvoice(c.sapi4.audiodestination());
-    if (voice5) {
-        connect(voice5.get(), &tts5::automationvoice::StartStream, this,
-                [this] { c.speech.voice5StartStream(); });
-        connect(voice5.get(), &tts5::automationvoice::EndStream, this,
-                [this] { c.speech.voice5EndStream(); });
-        c.speech.voice5 = voice5.get();
-        checkspeech(voice5->setEventInterests(tts5::sveallevents));
+    // The captions and the voice list do not depend on the system voice: the dialog is made
+    // whole even when that voice fails to connect, and the failure is told afterwards.
+    std::exception_ptr voicefailure;
+    try {
+        connectsystemvoice();
+    } catch (...) {
+        voicefailure = std::current_exception();
     }
     const auto text = [this](int offset) { return codepage::fromcp1250(c.lang.text(offset)); };
     setWindowTitle(text(11));
@@ -137,14 +118,33 @@ void TForm4::FormCreate() {
     c.speech.flags.voiceallowed = c.ini.readint("voice", "voiceallowed", 1) != 0;
     if (c.speech.flags.voiceallowed)
         c.sapi4.fillvoicelist();
+    if (voicefailure)
+        std::rethrow_exception(voicefailure);
+}
+
+void TForm4::connectsystemvoice() {
+    // The voice connects when its event interests are set; its events drive the waits. The
+    // speech front gets it only once connected: a voice whose events never come would leave
+    // every wait of say pending.
+    std::unique_ptr<tts5::automationvoice> voice =
+        speechplatform::createvoice(c.sapi4.audiodestination());
+    if (!voice)
+        return;
+    checkspeech(voice->setEventInterests(tts5::sveallevents));
+    voice5 = std::move(voice);
+    connect(voice5.get(), &tts5::automationvoice::StartStream, this,
+            [this] { c.speech.voice5StartStream(); });
+    connect(voice5.get(), &tts5::automationvoice::EndStream, this,
+            [this] { c.speech.voice5EndStream(); });
+    c.speech.voice5 = voice5.get();
 }
 
 bool TForm4::active() const {
     return isActiveWindow();
 }
 
-std::string TForm4::caption(const QWidget *label) const {
-    return codepage::tocp1250(static_cast<const QLabel *>(label)->text());
+std::string TForm4::caption(const QLabel *label) const {
+    return codepage::tocp1250(spokencaption(label->text()));
 }
 
 void TForm4::say(const std::string &text) {
@@ -156,7 +156,10 @@ void TForm4::sayqt(const QString &text) {
 
 void TForm4::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+    // Coming back from a message box or another window is not a new opening: the activation
+    // speaks once between opening and closing.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() &&
+        !voicedialogshown)
         reported([this] { FormActivate(); });
 }
 
@@ -206,7 +209,7 @@ void TForm4::sliderEnter(QLabel *label, QSlider *slider) {
 void TForm4::buttonEnter(QPushButton *button) {
     if (active())
         c.sapi4.cutoff();
-    sayqt(button->text());
+    sayqt(spokencaption(button->text()));
 }
 
 void TForm4::sliderChange(const char *tag, int position, int factor) {

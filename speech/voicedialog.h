@@ -35,6 +35,10 @@ class TForm4 : public QDialog {
     TForm4(context ctx, QWidget *parent = nullptr);
     ~TForm4() override;
 
+    // The dialog's creation steps: the system voice, the captions, the voice list. Called once
+    // after construction, so that a failing step leaves a dialog that exists all the same.
+    void FormCreate();
+
     // The Voice command.
     void VoicesubmenuClick();
     // The dialog is the application's active window.
@@ -55,7 +59,7 @@ class TForm4 : public QDialog {
     void changeEvent(QEvent *event) override;
 
   private:
-    void FormCreate();
+    void connectsystemvoice();
     void FormActivate();
     void voicelistEnter();
     void sliderEnter(QLabel *label, QSlider *slider);
@@ -63,7 +67,7 @@ class TForm4 : public QDialog {
     void sliderChange(const char *tag, int position, int factor);
     void say(const std::string &text);
     void sayqt(const QString &text);
-    std::string caption(const QWidget *label) const;
+    std::string caption(const QLabel *label) const;
 
     context c;
 };

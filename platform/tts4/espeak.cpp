@@ -21,8 +21,21 @@ namespace {
 
 class engineimpl;
 
-// Samples below this magnitude (about -54 dBFS) count as the silence before speech.
+// Samples below this magnitude (about -54 dBFS at full volume) count as the silence before
+// speech.
 constexpr int silencethreshold = 64;
+// The synthesiser's samples scale with its volume, and so does the level taken for silence.
+// Below a floor nothing is trimmed: in a whisper every sample would count as silence and the
+// utterance would vanish instead of lasting its real length.
+constexpr int lowesttrimthreshold = 4;
+// The token's low bits carry the utterance's threshold (0: keep everything).
+constexpr int thresholdbits = 7;
+static_assert(silencethreshold < (1 << thresholdbits));
+
+int trimthreshold(int espeakvolume) {
+    const int threshold = silencethreshold * std::min(espeakvolume, 100) / 100;
+    return threshold < lowesttrimthreshold ? 0 : threshold;
+}
 // Kept before the first loud sample so that a soft onset is not clipped (about 2 ms).
 constexpr int prerollsamples = 44;
 
@@ -34,7 +47,8 @@ std::uint64_t timestamp() {
 
 // The one synthesiser of the process (espeak-ng is a single global instance). Its worker thread
 // runs the callback, which only posts to this object on the UI thread. Each utterance carries a
-// token in the synthesiser's user data: its id shifted left by one, with the trim bit below.
+// token in the synthesiser's user data: its id, shifted left to leave room for its silence
+// threshold in the low bits.
 class synthhost : public QObject {
   public:
     static synthhost *instance(hresult *error);
@@ -72,6 +86,7 @@ class synthhost : public QObject {
     // Touched by the worker thread only: trimming state of the utterance it is synthesising.
     std::uint64_t workerid = 0;
     bool workeraudible = false;
+    int workerthreshold = 0;
 };
 
 class attributesimpl : public attributes {
@@ -157,7 +172,8 @@ class engineimpl : public espeakengine {
         espeak_ng_SetParameter(espeakVOLUME, attrs.espeakvolume(), 0);
 
         const std::uint64_t id = host->nextid++;
-        const std::uintptr_t token = std::uintptr_t(id << 1) | (trim ? 1u : 0u);
+        const int threshold = trim ? trimthreshold(attrs.espeakvolume()) : 0;
+        const std::uintptr_t token = std::uintptr_t(id << thresholdbits) | unsigned(threshold);
         const espeak_ng_STATUS status =
             espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
                                  espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, (void *)token);
@@ -349,7 +365,7 @@ synthhost *synthhost::instance(hresult *error) {
 int synthhost::callback(short *wav, int count, espeak_EVENT *events) {
     synthhost *host = instance(nullptr);
     const std::uint64_t token = std::uintptr_t(events ? events->user_data : nullptr);
-    const std::uint64_t id = token >> 1;
+    const std::uint64_t id = token >> thresholdbits;
     if (id == 0 || id <= host->cancelupto.load())
         return 1;
     if (!wav) {
@@ -365,10 +381,11 @@ int synthhost::callback(short *wav, int count, espeak_EVENT *events) {
     int from = 0;
     if (host->workerid != id) {
         host->workerid = id;
-        host->workeraudible = (token & 1) == 0;
+        host->workerthreshold = int(token & ((1u << thresholdbits) - 1));
+        host->workeraudible = host->workerthreshold == 0;
     }
     if (!host->workeraudible) {
-        while (from < count && std::abs(int(wav[from])) < silencethreshold)
+        while (from < count && std::abs(int(wav[from])) < host->workerthreshold)
             ++from;
         if (from == count)
             return 0;

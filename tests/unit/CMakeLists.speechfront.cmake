@@ -3,7 +3,8 @@
 # Flags, waits, echo and capitals against fake engines.
 add_executable(speechfront_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/unit/speech/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/unit/speech/front_test.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/unit/speech/front_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/unit/speech/spokencaption_test.cpp)
 target_link_libraries(speechfront_tests PRIVATE vlakcore GTest::gtest)
 gtest_discover_tests(speechfront_tests TEST_PREFIX "unit.speech." DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

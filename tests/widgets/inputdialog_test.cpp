@@ -80,16 +80,29 @@ TEST_F(inputdialog, lettersareretypedonce) {
     EXPECT_EQ(r[2], QString());
 }
 
+// Clicked, or reached with Tab and pressed with Enter (which must not press OK instead).
 TEST_F(inputdialog, theexitbuttonsavesthememoryimageandendstheprocess) {
-    EXPECT_EXIT(
-        {
-            application &a = start();
-            showwindow();
-            double value = 0;
-            a.programentry = [&](zumcommands &rt) { rt.inputnum(value, 0); };
-            whenmodal<TForm2>([](TForm2 &d) { QTest::mouseClick(d.exitprogrambtn, Qt::LeftButton); });
-            a.form1->Startsubmenu->trigger();
+    const std::function<void(TForm2 &)> presses[] = {
+        [](TForm2 &d) { QTest::mouseClick(d.exitprogrambtn, Qt::LeftButton); },
+        [](TForm2 &d) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(d.focusWidget(), d.exitprogrambtn);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
         },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(readfile("ram.dat").size(), 65536);
+    };
+    for (const auto &press : presses) {
+        QFile::remove(path("ram.dat"));
+        EXPECT_EXIT(
+            {
+                application &a = start();
+                showwindow();
+                double value = 0;
+                a.programentry = [&](zumcommands &rt) { rt.inputnum(value, 0); };
+                whenmodal<TForm2>(press);
+                a.form1->Startsubmenu->trigger();
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(readfile("ram.dat").size(), 65536);
+    }
 }

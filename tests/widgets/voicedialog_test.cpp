@@ -1,12 +1,14 @@
 #include "apptestbase.h"
 #include "platform/codepage/cp1250.h"
 #include "speech/speechplatform.h"
+#include "speech/spokencaption.h"
 #include "speech/voicedialog.h"
 #include "tests/unit/speech/fakeengines.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -23,14 +25,16 @@ class voicedialog : public apptest {
     void SetUp() override {
         apptest::SetUp();
         saved = speechplatform::get();
-        speechplatform::set(
-            {[this] {
-                 auto e = std::make_unique<fakespeech::enumerator>(log, names, r);
-                 enumerator = e.get();
-                 return e;
-             },
-             [this](audio::pcmstream *) { return std::make_unique<fakespeech::voice>(log, 1); },
-             {}});
+        speechplatform::set({[this] {
+                                 auto e = std::make_unique<fakespeech::enumerator>(log, names, r,
+                                                                                   speakms);
+                                 enumerator = e.get();
+                                 return e;
+                             },
+                             [this](audio::pcmstream *) {
+                                 return std::make_unique<fakespeech::voice>(log, 1, voiceinterests);
+                             },
+                             {}});
         processend::sethandler([](int code) { throw ended{code}; });
     }
     void TearDown() override {
@@ -44,8 +48,17 @@ class voicedialog : public apptest {
     fakespeech::journal log;
     fakespeech::ranges r;
     std::vector<std::string> names{"Adam", "Jakub", "Eva"};
+    int speakms = 1;
+    tts4::hresult voiceinterests = 0;
     fakespeech::enumerator *enumerator = nullptr;
 };
+
+// Tabs to the widget as a keyboard user does.
+void tabto(QDialog &d, QWidget *target) {
+    for (int i = 0; i < 10 && d.focusWidget() != target; ++i)
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(d.focusWidget(), target);
+}
 
 } // namespace
 
@@ -161,7 +174,7 @@ TEST_F(voicedialog, escapespeaksthetitleandleavesthesettingsunchanged) {
     const std::vector<std::string> spoken = log.with("TextData ");
     ASSERT_GE(spoken.size(), 4u);
     EXPECT_EQ(spoken[0], a.lang.text(11));
-    EXPECT_EQ(spoken[1], a.lang.text(12) + " Eva");
+    EXPECT_EQ(spoken[1], codepage::tocp1250(spokencaption(text(12))) + " Eva");
     EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "Jakub"), 1);
     EXPECT_EQ(spoken.back(), codepage::tocp1250(a.form1->windowTitle()));
 }
@@ -194,4 +207,110 @@ TEST_F(voicedialog, thevoicecommandwiththevoicenotallowedshowstext18) {
     a.form1->Voicesubmenu->trigger();
     EXPECT_EQ(messages, QStringList{text(18)});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Enter on the focused Close button closes without storing the voice arrowed to, and says so as
+// cancelling does.
+TEST_F(voicedialog, enteronclosediscardsthechoice) {
+    application &a = start();
+    showwindow();
+    whenmodal<TForm4>([](TForm4 &d) {
+        QTest::keyClick(d.voicelist, Qt::Key_Down); // Eva
+        tabto(d, d.closebitbtn);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    });
+    a.form1->Voicesubmenu->trigger();
+    EXPECT_FALSE(readfile("vlak.ini").contains("person=Eva"));
+    EXPECT_EQ(log.with("TextData ").back(), codepage::tocp1250(a.form1->windowTitle()));
+}
+
+// The dialog's activation speaks once per opening, not again when it becomes active after
+// another window; captions are said without their accelerator mark.
+TEST_F(voicedialog, activationspeaksonceandcaptionswithoutaccelerators) {
+    application &a = start();
+    showwindow();
+    std::vector<std::string> spoken;
+    whenmodal<TForm4>([&](TForm4 &d) {
+        for (int i = 0; i < 2; ++i) {
+            QApplication::setActiveWindow(a.form1.get());
+            QApplication::setActiveWindow(&d);
+        }
+        tabto(d, d.vyberhlasbitbtn);
+        tabto(d, d.closebitbtn);
+        spoken = log.with("TextData ");
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    a.form1->Voicesubmenu->trigger();
+    EXPECT_EQ(std::count(spoken.begin(), spoken.end(), a.lang.text(11)), 1);
+    for (const std::string &s : spoken)
+        EXPECT_EQ(s.find('&'), std::string::npos) << s;
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), codepage::tocp1250(spokencaption(text(16)))),
+              spoken.end());
+    EXPECT_EQ(spoken[1], codepage::tocp1250(spokencaption(text(12))) + " Jakub");
+
+    // A new opening speaks again.
+    log.calls.clear();
+    whenmodal<TForm4>([](TForm4 &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    a.form1->Voicesubmenu->trigger();
+    EXPECT_EQ(log.with("TextData ").front(), a.lang.text(11));
+}
+
+// A system voice that fails to connect is told; the dialog is whole all the same, the speech
+// front holds no voice of it, and the Voice command still opens the dialog.
+TEST_F(voicedialog, asystemvoicethatcannotconnectistoldandthedialogstillworks) {
+    voiceinterests = tts4::e_fail;
+    application &a = start();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(a.speech.voice5, nullptr);
+    EXPECT_EQ(a.form4->windowTitle(), text(11));
+    EXPECT_EQ(a.form4->voicelist->count(), 3);
+    showwindow();
+    bool opened = false;
+    whenmodal<TForm4>([&](TForm4 &d) {
+        opened = true;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    a.form1->Voicesubmenu->trigger();
+    EXPECT_TRUE(opened);
+    a.form1->usesapi5submenu->trigger(); // the system voice chosen: silent, never a wait for ever
+    a.speech.say("ahoj");
+}
+
+// A speech engine failing inside a key's handler is shown in a message box; the key still
+// reaches the program and the window goes on.
+TEST_F(voicedialog, anenginefailureinakeyhandleristoldandthekeystillcounts) {
+    speakms = 5000;
+    application &a = start();
+    showwindow();
+    a.sapi4.preparevoice();
+    a.speech.flags.engineready = true;
+    enumerator->last->resetresult = tts4::e_fail;
+    a.speech.sayasync("dlhá veta");
+    ASSERT_TRUE(a.speech.flags.sapi4speaking);
+    a.library.keybuffer.clear();
+    QTest::keyClick(a.form1->printmemo, Qt::Key_Space);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(a.library.keybuffer, " ");
+}
+
+// After a run the Voice item is as start-up and the settings left it: disabled while the system
+// voice is ticked or the voice is not allowed.
+TEST_F(voicedialog, thevoiceitemafterarunisasbeforeit) {
+    const struct {
+        const char *settings;
+        bool enabled;
+    } cases[] = {
+        {"[voice]\nvoiceallowed=1\n", true},
+        {"[voice]\nvoiceallowed=1\nsapi5=1\n", false},
+        {"[voice]\nvoiceallowed=0\n", false},
+    };
+    for (const auto &c : cases) {
+        writefile("vlak.ini", c.settings);
+        application &a = start();
+        ASSERT_EQ(a.form1->Voicesubmenu->isEnabled(), c.enabled) << c.settings;
+        a.programentry = [](zumcommands &) {};
+        a.cycle.StartsubmenuClick();
+        EXPECT_EQ(a.form1->Voicesubmenu->isEnabled(), c.enabled) << c.settings;
+        app.reset();
+    }
 }

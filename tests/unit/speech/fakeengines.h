@@ -90,6 +90,8 @@ class engine : public tts4::central {
     }
     tts4::hresult AudioReset() override {
         log.calls.push_back("AudioReset");
+        if (tts4::failed(resetresult))
+            return resetresult;
         stop();
         return 0;
     }
@@ -119,6 +121,7 @@ class engine : public tts4::central {
     journal &log;
     attributes attrs;
     int speakms;
+    tts4::hresult resetresult = 0; // a failure here stands for a broken engine
     bool speaking = false;
     std::vector<tts4::notifysink *> sinks;
     QTimer end;
@@ -164,8 +167,9 @@ class enumerator : public tts4::enumerator {
 // The system voice: each utterance begins at once and ends after speakms; purge ends them all.
 class voice : public tts5::automationvoice {
   public:
-    voice(journal &log, int speakms) : log(log), speakms(speakms) {}
-    tts4::hresult setEventInterests(std::uint32_t) override { return 0; }
+    voice(journal &log, int speakms, tts4::hresult interests = 0)
+        : log(log), speakms(speakms), interests(interests) {}
+    tts4::hresult setEventInterests(std::uint32_t) override { return interests; }
     tts4::hresult Speak(const QString &text, std::uint32_t flags, int *stream) override {
         log.calls.push_back("Speak " + std::to_string(flags) + " " + text.toStdString());
         if (flags & tts5::svsfpurgebeforespeak) {
@@ -194,6 +198,7 @@ class voice : public tts5::automationvoice {
     }
     journal &log;
     int speakms;
+    tts4::hresult interests; // a failure here stands for a voice that cannot connect
     int next = 1;
     std::vector<int> live;
 };

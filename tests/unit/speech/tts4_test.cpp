@@ -381,6 +381,20 @@ TEST(tts4, leadingsilenceistrimmed) {
     EXPECT_NEAR(double(span(whole)), double(span(trimmed)), 0.01 * span(whole));
 }
 
+// The lowest volume-slider positions still speak for the utterance's real length, however
+// quiet: nothing may be taken for leading silence and dropped.
+TEST(tts4, quietutterancesplayfortheirreallength) {
+    rig r;
+    ASSERT_TRUE(r.engine);
+    r.record(sentence); // the first utterance of a process pauses differently
+    const std::size_t speech = span(r.record(sentence));
+    ASSERT_GT(speech, 22050u);
+    for (int position : {0, 1, 2, 3, 10}) {
+        r.engine->Inject(("\\Vol=" + std::to_string(position * 256) + "\\").c_str());
+        EXPECT_GE(r.record(sentence).size(), speech) << "slider position " << position;
+    }
+}
+
 // Windows-1250 text reaches the synthesiser as the same words in UTF-8: the audio equals
 // espeak-ng's own rendering of the UTF-8 text, and differs from the bytes taken as they are.
 TEST(tts4, windows1250textisspokenwiththerightletters) {
