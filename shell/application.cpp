@@ -140,8 +140,10 @@ QString application::title(const QString &exepath, const language &lang) {
 void application::createmainwindow(const QString &exepath) {
     lang.readlanguage();
     form1 = std::make_unique<TForm1>(lang, title(exepath, lang));
-    scr.onchange = [this] { form1->showscreen(scr.lines()); };
-    form1->showscreen(scr.lines());
+    scr.onchange = [this] {
+        form1->showscreen(scr.lines(), scr.scrcursor.getrow(), scr.scrcursor.getcolumn());
+    };
+    scr.onchange();
     form1->onclose = [this] { return closemainwindow(); };
     QObject::connect(form1->Startsubmenu, &QAction::triggered,
                      [this] { cycle.StartsubmenuClick(); });

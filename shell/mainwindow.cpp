@@ -2,6 +2,7 @@
 
 #include "platform/codepage/cp1250.h"
 #include "shell/language.h"
+#include "shell/screenarea.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -47,9 +48,9 @@ TForm1::TForm1(const language &lang, const QString &title) {
     helpmenu = menuBar()->addMenu(caption(lang, 34));
     aboutsubmenu = helpmenu->addAction(caption(lang, 35));
 
-    printmemo = new QPlainTextEdit(this);
+    printmemo = new screenarea(this);
     printmemo->setObjectName("printmemo");
-    printmemo->setAccessibleName(QStringLiteral("Screen"));
+    printmemo->setAccessibleName(caption(lang, 26));
     printmemo->setReadOnly(true);
     printmemo->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     printmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -67,17 +68,13 @@ TForm1::TForm1(const language &lang, const QString &title) {
     printmemo->setFocus();
 }
 
-void TForm1::showscreen(const screen::rows &rows) {
-    QString text;
-    for (int i = 0; i < screen::rowcount; ++i) {
-        if (i > 0)
-            text += QLatin1Char('\n');
-        text += codepage::fromcp1250(rows[size_t(i)]);
-    }
-    printmemo->setPlainText(text);
+void TForm1::showscreen(const screen::rows &rows, int cursorrow, int cursorcolumn) {
+    printmemo->showrows(rows, cursorrow, cursorcolumn);
 }
 
-QString TForm1::screentext() const { return printmemo->toPlainText(); }
+QString TForm1::screentext() {
+    return printmemo->screentext();
+}
 
 void TForm1::closeEvent(QCloseEvent *event) {
     if (!onclose || onclose())

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "runtime/screen.h"
+#include "shell/screenarea.h"
 
 #include <QMainWindow>
 #include <functional>
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class language;
 
 // The main window: the 80 x 24 text screen and the menus. It only shows state
@@ -17,11 +17,11 @@ class TForm1 : public QMainWindow {
   public:
     TForm1(const language &lang, const QString &title);
 
-    // Shows the screen rows in printmemo, one line per row.
-    void showscreen(const screen::rows &rows);
-    QString screentext() const;
+    // Shows the screen rows in printmemo, one line per row, the caret at the screen cursor.
+    void showscreen(const screen::rows &rows, int cursorrow = 0, int cursorcolumn = 0);
+    QString screentext();
 
-    QPlainTextEdit *printmemo;
+    screenarea *printmemo;
     QMenu *Programmenu, *settingsmenu, *helpmenu;
     QAction *Startsubmenu, *exitsubmenu;
     QAction *braillekeyboarditem, *soundssubmenu, *Voicesubmenu, *usesapi5submenu,

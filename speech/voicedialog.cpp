@@ -110,6 +110,7 @@ void TForm4::FormCreate() {
     const auto text = [this](int offset) { return codepage::fromcp1250(c.lang.text(offset)); };
     setWindowTitle(text(11));
     voicestatic->setText(text(12));
+    voicelist->setAccessibleName(spokencaption(text(12)));
     pitchstatic->setText(text(13));
     speedstatic->setText(text(14));
     volumestatic->setText(text(15));

@@ -18,7 +18,7 @@ def locate():
         if app is None or app.name != "vlak":
             continue
         found = pyatspi.findDescendant(
-            app, lambda o: o is not None and o.getRole() == pyatspi.ROLE_TEXT and o.name == "Screen")
+            app, lambda o: o is not None and o.getRole() == pyatspi.ROLE_TERMINAL)
         if found:
             sys.stdout.write(f"{found.app.bus_name} {found.path}\n")
             return 0

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "runtime/screen.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+// The 80 x 24 text screen as a terminal that a screen reader follows: each row is one line,
+// printing changes only the characters that changed, scrolling moves rows instead of rewriting
+// them, and the caret stands at the screen cursor. Changes are shown at the next pass of the
+// event loop, so that the pieces of one printed line reach the screen reader as one insertion.
+class screenarea : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit screenarea(QWidget *parent = nullptr);
+
+    // Takes the rows and the cursor to show; shown at the next pass of the event loop.
+    void showrows(const screen::rows &rows, int cursorrow, int cursorcolumn);
+    // The text as shown, with any pending change shown first.
+    QString screentext();
+
+  private:
+    void flush();
+    void scroll(int rowsup);
+    void replacerow(int row, const QString &text);
+
+    QStringList shown, pending;
+    int cursorrow = 0, cursorcolumn = 0;
+    bool flushqueued = false;
+};

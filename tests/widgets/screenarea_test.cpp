@@ -1,0 +1,69 @@
+#include "apptestbase.h"
+#include "platform/codepage/cp1250.h"
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+QAccessibleTextInterface *textof(QWidget *w) {
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->textInterface() : nullptr;
+}
+
+} // namespace
+
+using screenarea_ = apptest;
+
+// The area is a terminal named "Screen" in the interface language.
+TEST_F(screenarea_, isaterminalnamedintheinterfacelanguage) {
+    const struct {
+        const char *language;
+        const char *name;
+    } cases[] = {{"1000", "Obrazovka"}, {"2000", "Screen"}, {"3000", "Obrazovka"}};
+    for (const auto &c : cases) {
+        writefile("vlak.ini", QByteArray("[environment]\nlanguage=") + c.language + "\n");
+        application &a = start();
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(a.form1->printmemo);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->role(), QAccessible::Terminal) << c.language;
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.language;
+        EXPECT_TRUE(i->state().readOnly && i->state().multiLine);
+        app.reset();
+    }
+}
+
+// Each row is a line of its own with its own offsets, position on screen and characters; the
+// caret stands at the screen cursor.
+TEST_F(screenarea_, rowsarelineswiththeirownoffsetsandplaces) {
+    application &a = start();
+    showwindow();
+    a.scr.scrwrite("prvy"); // each followed by a new line
+    a.scr.scrwrite("druhy");
+    a.scr.printmode = 1; // the cursor stays after the text
+    a.scr.scrwrite("treti riadok");
+    a.scr.scrwrite("!");
+    QAccessibleTextInterface *t = textof(a.form1->printmemo);
+    ASSERT_NE(t, nullptr);
+    a.form1->screentext();
+    const int row2 = 2 * 81; // two written rows of 80 characters and their line ends
+    int start = 0, end = 0;
+    EXPECT_EQ(t->textAtOffset(row2 + 3, QAccessible::LineBoundary, &start, &end).trimmed(),
+              QStringLiteral("treti riadok!"));
+    EXPECT_EQ(start, row2);
+    EXPECT_EQ(end, row2 + 81);
+    EXPECT_EQ(t->textAtOffset(row2 + 3, QAccessible::WordBoundary, &start, &end),
+              QStringLiteral("treti "));
+    EXPECT_EQ(t->textBeforeOffset(row2, QAccessible::LineBoundary, &start, &end).trimmed(),
+              QStringLiteral("druhy"));
+    EXPECT_EQ(t->cursorPosition(), row2 + 13);
+    const QRect r0 = t->characterRect(1), r1 = t->characterRect(81 + 1),
+                r2 = t->characterRect(row2 + 1);
+    EXPECT_LT(r0.top(), r1.top());
+    EXPECT_LT(r1.top(), r2.top());
+    EXPECT_EQ(r0.left(), r2.left());
+    for (int offset : {0, 1, 81 + 4, row2 + 12})
+        EXPECT_EQ(t->offsetAtPoint(t->characterRect(offset).center()), offset) << offset;
+}
