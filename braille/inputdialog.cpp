@@ -46,6 +46,9 @@ TForm2::TForm2(const language &lang, QWidget *parent) : QDialog(parent) {
 }
 
 std::optional<std::string> TForm2::readline() {
+    const QString question = context ? context() : QString();
+    setAccessibleDescription(question);
+    inputedit->setAccessibleDescription(question);
     inputedit->clear();
     inputedit->setFocus();
     if (exec() != QDialog::Accepted)

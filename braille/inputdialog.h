@@ -24,6 +24,10 @@ class TForm2 : public QDialog, public inputdialogport {
 
     // Saves the memory image (telling a failure) and ends the process; it does not return.
     std::function<void()> onexitprogram;
+    // The last lines printed before the dialog opens, the question among them. They become the
+    // dialog's description, so a screen reader reads the question with the dialog, while the
+    // dialog keeps the main window's screen out of reach.
+    std::function<QString()> context;
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -55,6 +55,9 @@ application::application(const QString &exepath, char decimalseparator)
         saveramreporting();
         endduringrun();
     };
+    form2->context = [this] {
+        return screenarea::lastlines(scr.lines(), scr.scrcursor.getrow(), 3);
+    };
     library.input.dialog = form2.get();
     library.input.catalogtext = [this](int offset) { return lang.text(offset); };
     form3 = std::make_unique<TForm3>(lang, form1.get());

@@ -56,6 +56,16 @@ QString screenarea::screentext() {
     return toPlainText();
 }
 
+QString screenarea::lastlines(const screen::rows &rows, int cursorrow, int count) {
+    QStringList lines;
+    for (int r = std::min(cursorrow, screen::rowcount - 1); r >= 0 && lines.size() < count; --r) {
+        const QString line = codepage::fromcp1250(rows[size_t(r)]).trimmed();
+        if (!line.isEmpty())
+            lines.prepend(line);
+    }
+    return lines.join(QLatin1Char(' '));
+}
+
 void screenarea::flush() {
     flushqueued = false;
     if (!pending.isEmpty()) {

@@ -18,6 +18,8 @@ class screenarea : public QPlainTextEdit {
     void showrows(const screen::rows &rows, int cursorrow, int cursorcolumn);
     // The text as shown, with any pending change shown first.
     QString screentext();
+    // Up to count written rows ending at the cursor's row, blanks trimmed, joined by spaces.
+    static QString lastlines(const screen::rows &rows, int cursorrow, int count);
 
   private:
     void flush();

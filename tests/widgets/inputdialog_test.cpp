@@ -36,6 +36,28 @@ TEST_F(inputdialog, typedtwelveandenteraretheprogramsnumber) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// The question printed before the dialog is its description and the edit box's, for a screen
+// reader to read when the dialog opens.
+TEST_F(inputdialog, thequestionisthedialogsdescription) {
+    application &a = start();
+    showwindow();
+    double value = -1;
+    a.programentry = [&](zumcommands &rt) {
+        for (const char *line : {"Vlak odchadza.", "", "Kolko ludi vystupilo", "v Kosiciach?"})
+            a.scr.scrwrite(line);
+        rt.inputnum(value, 0);
+    };
+    QString dialog, edit;
+    whenmodal<TForm2>([&](TForm2 &d) {
+        dialog = d.accessibleDescription();
+        edit = d.inputedit->accessibleDescription();
+        typeline(d, "3");
+    });
+    a.form1->Startsubmenu->trigger();
+    EXPECT_EQ(dialog, QStringLiteral("Vlak odchadza. Kolko ludi vystupilo v Kosiciach?"));
+    EXPECT_EQ(edit, dialog);
+}
+
 TEST_F(inputdialog, escapestaysandtheclosboxcancels) {
     application &a = start();
     showwindow();
