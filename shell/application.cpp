@@ -2,6 +2,7 @@
 
 #include "braille/inputdialog.h"
 #include "platform/codepage/cp1250.h"
+#include "platform/files/atomicreplace.h"
 #include "platform/loop/loop.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
@@ -82,6 +83,7 @@ void application::createvoicedialog() {
     }
     QObject::connect(form1->Voicesubmenu, &QAction::triggered, [this] {
         try {
+            profile::inifile::batch command(ini);
             if (form4)
                 form4->VoicesubmenuClick();
         } catch (const std::exception &e) {
@@ -96,8 +98,8 @@ void application::usesapi5submenuClick() {
     const bool on = form1->usesapi5submenu->isChecked();
     speech.flags.usesapi5 = speech.flags.engineready = on;
     form1->Voicesubmenu->setEnabled(!on);
+    ini.writeint("Voice", "SAPI5", on ? 1 : 0);
     try {
-        ini.writeint("Voice", "SAPI5", on ? 1 : 0);
         sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
         sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);
     } catch (const std::exception &e) {
@@ -108,6 +110,7 @@ void application::usesapi5submenuClick() {
 void application::preparespeech() {
     if (form1->usesapi5submenu->isChecked() || !speech.flags.voiceallowed)
         return;
+    profile::inifile::batch command(ini);
     sapi4.readvoicesettings();
     if (!speech.flags.engineready) {
         sapi4.preparevoice();
@@ -125,6 +128,8 @@ void application::createsoundsdialog() {
         form1.get());
     QObject::connect(form1->soundssubmenu, &QAction::triggered, [this] {
         try {
+            // OK stores the voice's settings and the sounds' in one replacement of the file.
+            profile::inifile::batch command(ini);
             form5->soundssubmenuClick();
         } catch (const std::exception &e) {
             messagebox::showtext(QString::fromStdString(e.what()));
@@ -226,7 +231,9 @@ void application::releasesound() {
 }
 
 void application::endduringrun() {
-    // The program is suspended inside a wait; it must not continue.
+    // The program is suspended inside a wait; it must not continue. A command suspended in its
+    // closing words has made all its settings: they are stored before the end.
+    ini.flush();
     releasesound();
     processend::endprocess(0);
 }
