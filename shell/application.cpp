@@ -34,6 +34,13 @@ application::application(const QString &exepath, char decimalseparator)
           [this] { print.printstr(lang.text(25), 0); },
           [](const std::string &message) { messagebox::showtext(QString::fromStdString(message)); },
       }) {
+    // A save killed half-way leaves its temporary file; the files themselves are whole.
+    files::removestaletemps(ini.path());
+    files::removestaletemps(memory.path());
+    // A settings file that cannot be read or written is told once; the program goes on.
+    ini.onfault = [](const std::string &text) {
+        messagebox::showtext(QString::fromStdString(text));
+    };
     createmainwindow(exepath);
     keys.h = mainkeys::hooks{
         [this] { speech.stopspeech(); },

@@ -82,6 +82,8 @@ std::string errortext(int error) {
         return "a part of the path is not a folder";
     case EISDIR:
         return "it is a folder";
+    case EFBIG:
+        return "the file would be larger than the system allows";
     case EIO:
         return "an input/output error";
     case ELOOP:

@@ -55,12 +55,10 @@ TEST(readregular, readsonlyregularfilesandneverblocks) {
         c.make(path);
         const files::readresult r = files::readregular(path, 100);
         EXPECT_EQ(r.result, c.outcome);
-        if (c.outcome == files::readresult::ok)
-            EXPECT_EQ(r.bytes, "abc");
-        else
-            EXPECT_TRUE(r.bytes.empty());
-        if (c.outcome == files::readresult::notregular)
+        EXPECT_EQ(r.bytes, c.outcome == files::readresult::ok ? "abc" : "");
+        if (c.outcome == files::readresult::notregular) {
             EXPECT_EQ(r.what, c.what);
+        }
         EXPECT_NE(files::texts::reason(r, 100).find(c.told), std::string::npos)
             << files::texts::reason(r, 100);
     }
@@ -92,8 +90,9 @@ TEST(replacefile, keepsthemodeandtheowner) {
         struct stat st {};
         ::stat(path.c_str(), &st);
         EXPECT_EQ(st.st_mode & 07777, mode);
-        if (::geteuid() == 0)
+        if (::geteuid() == 0) {
             EXPECT_EQ(st.st_uid, nobody);
+        }
         EXPECT_EQ(names(dir), QStringList{"ram.dat"}) << "no temporary file is left";
     }
 }
