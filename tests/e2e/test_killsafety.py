@@ -141,6 +141,7 @@ def to_input_dialog(vlak):
 def open_sounds_dialog(vlak):
     vlak.keys("ctrl+d")
     vlak.dialog = wait_for("the sounds dialog", lambda: find_window("^Nastavení zvuků$"))
+    time.sleep(0.3)  # the dialog takes keys once it has settled
     vlak.keys("alt+h", "alt+z", window=vlak.dialog)  # allow the voice, sounds off
 
 
@@ -149,13 +150,21 @@ def nothing(vlak):
 
 
 def press(*keys, window_of=None):
+    """The keys go to a window focused beforehand, by a process not waited for: the kill's
+    moment is counted from the keys' sending, and the save is watched while they go."""
     def trigger(vlak):
-        vlak.keys(*keys, window=getattr(vlak, window_of) if window_of else None)
+        window = getattr(vlak, window_of) if window_of else vlak.window
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        time.sleep(0.05)
+        vlak.sender = subprocess.Popen(["xdotool", "key", "--clearmodifiers", *keys])
+        return time.monotonic()
     return trigger
 
 
 def close(vlak):
+    began = time.monotonic()
     vlak.close_window()
+    return began
 
 
 SCENARIOS = [
@@ -208,7 +217,7 @@ class Folder:
         have been cleared."""
         left = self.temps()
         vlak = Vlak(self.rundir, folder=self.path)
-        vlak.dialog = None
+        vlak.dialog = vlak.sender = None
         assert self.temps() == [], f"the start left {self.temps()} (there were {left})"
         return vlak, len(left)
 
@@ -221,8 +230,7 @@ def reference(folder, scenario):
     try:
         scenario.setup(vlak)
         before = folder.read("vlak.ini")
-        began = time.monotonic()
-        scenario.trigger(vlak)
+        began = scenario.trigger(vlak)
         if scenario.exits:
             assert vlak.wait_exit() == 0
             assert folder.read("ram.dat") == expected_image(OLD_IMAGES["short"])
@@ -234,6 +242,8 @@ def reference(folder, scenario):
         scenario.new_settings = parse_ini(folder.read("vlak.ini").decode("cp1250"))
     finally:
         vlak.cleanup()
+        if vlak.sender:
+            vlak.sender.wait()
 
 
 def one_kill(folder, scenario, image_kind, on_save, stats):
@@ -247,16 +257,19 @@ def one_kill(folder, scenario, image_kind, on_save, stats):
         if on_save:
             scenario.trigger(vlak)
             if folder.watch.wait_temp(timeout=max(2.0, 3 * scenario.span)):
-                time.sleep(random.uniform(0, 0.002))
+                # At once, or a little into the save.
+                if random.random() < 0.5:
+                    time.sleep(random.uniform(0, 0.001))
                 stats["killed as a save began"] += 1
         else:
-            delay = random.uniform(0, 1.3 * scenario.span)
-            scenario.trigger(vlak)
-            time.sleep(delay)
+            began = scenario.trigger(vlak)
+            time.sleep(max(0.0, began + random.uniform(0, 1.3 * scenario.span) - time.monotonic()))
         vlak.process.send_signal(signal.SIGKILL)
         status = vlak.process.wait(timeout=10)
     finally:
         vlak.cleanup()
+        if getattr(vlak, "sender", None):
+            vlak.sender.wait()
     stats["kills tried"] += 1
     if status != -signal.SIGKILL:
         stats["ended before the kill"] += 1
@@ -286,12 +299,14 @@ def main(rundir, kills):
                             "killed as a save began", "killed inside a save (temporary file left)",
                             "new files found", "temps cleared at start")}
     began = time.monotonic()
+    only = os.environ.get("VLAK_KILL_ONLY")  # one scenario by name, when looking into it
+    scenarios = [s for s in SCENARIOS if not only or s.name == only]
     try:
-        for scenario in SCENARIOS:
+        for scenario in scenarios:
             reference(folder, scenario)
-        total = sum(s.weight for s in SCENARIOS)
+        total = sum(s.weight for s in scenarios)
         plan = []
-        for scenario in SCENARIOS:
+        for scenario in scenarios:
             plan += [scenario] * max(1, round(kills * scenario.weight / total))
         random.shuffle(plan)
         for n, scenario in enumerate(plan):
@@ -303,8 +318,10 @@ def main(rundir, kills):
     finally:
         folder.watch.close()
         subprocess.run(["rm", "-rf", folder.path])
-    for scenario in SCENARIOS:
-        print(f"  {scenario.name}: save done {scenario.span * 1000:.0f} ms after its key")
+    for scenario in scenarios:
+        stores = scenario.exits or scenario.new_settings != parse_ini(ini_text(scenario.settings))
+        print(f"  {scenario.name}: " + (f"saved {scenario.span * 1000:.0f} ms after its key"
+                                         if stores else "stores nothing"))
     for key, value in stats.items():
         print(f"{key}: {value}")
     print(f"{time.monotonic() - began:.0f} s")
