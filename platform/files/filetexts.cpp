@@ -96,7 +96,8 @@ std::string errortext(int error) {
     }
     // The symbolic name is the same under every locale; the description would not be.
     const char *name = ::strerrorname_np(error);
-    return "system error " + decimal(std::uint64_t(error)) + (name ? std::string(" (") + name + ")" : "");
+    return "system error " + decimal(std::uint64_t(error)) +
+           (name ? std::string(" (") + name + ")" : "");
 }
 
 std::string reason(const readresult &r, std::uint64_t limit) {

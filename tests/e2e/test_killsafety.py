@@ -307,10 +307,14 @@ def main(rundir, kills):
         total = sum(s.weight for s in scenarios)
         plan = []
         for scenario in scenarios:
-            plan += [scenario] * max(1, round(kills * scenario.weight / total))
+            plan += [scenario] * (kills * scenario.weight // total)
+        plan += random.choices(scenarios, [s.weight for s in scenarios], k=kills - len(plan))
         random.shuffle(plan)
         for n, scenario in enumerate(plan):
-            one_kill(folder, scenario, random.choice(list(OLD_IMAGES)), n % 2 == 0, stats)
+            # A command that stores nothing has no save to watch for.
+            stores = scenario.exits or scenario.new_settings != parse_ini(ini_text(scenario.settings))
+            one_kill(folder, scenario, random.choice(list(OLD_IMAGES)), stores and n % 2 == 0,
+                     stats)
         # The last kill's temporary files go at the next start too.
         vlak, cleared = folder.start()
         stats["temps cleared at start"] += cleared
@@ -325,7 +329,7 @@ def main(rundir, kills):
     for key, value in stats.items():
         print(f"{key}: {value}")
     print(f"{time.monotonic() - began:.0f} s")
-    assert stats["kills tried"] >= 100 or kills < 100
+    assert stats["kills tried"] == kills
     assert stats["files intact"] == stats["kills tried"]
     print("1 passed, 0 failed")
 

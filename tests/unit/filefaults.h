@@ -17,8 +17,12 @@
 
 namespace filefaults {
 
-inline void makefolder(const std::string &path) { ::mkdir(path.c_str(), 0755); }
-inline void makefifo(const std::string &path) { ::mkfifo(path.c_str(), 0644); }
+inline void makefolder(const std::string &path) {
+    ::mkdir(path.c_str(), 0755);
+}
+inline void makefifo(const std::string &path) {
+    ::mkfifo(path.c_str(), 0644);
+}
 inline void makelink(const std::string &target, const std::string &path) {
     ::symlink(target.c_str(), path.c_str());
 }
@@ -64,8 +68,8 @@ inline mode_t modeof(const std::string &path) {
 
 // The names in a folder, sorted.
 inline QStringList names(const QTemporaryDir &dir) {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                                      QDir::Name);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 
 } // namespace filefaults

@@ -29,7 +29,8 @@ TEST(readregular, readsonlyregularfilesandneverblocks) {
         files::kind what;
         const char *told; // in the reason given to the user
     } cases[] = {
-        {"a file", [](auto &p) { writeall(p, "abc"); }, files::readresult::ok, files::kind::regular, ""},
+        {"a file", [](auto &p) { writeall(p, "abc"); }, files::readresult::ok, files::kind::regular,
+         ""},
         {"nothing", [](auto &) {}, files::readresult::missing, files::kind::regular, "not exist"},
         {"a link to nothing", [](auto &p) { makelink(p + ".gone", p); }, files::readresult::missing,
          files::kind::regular, "not exist"},
@@ -169,14 +170,14 @@ TEST(removestaletemps, removesonlyourowntemporaryfiles) {
         const char *name;
         bool removed;
     } cases[] = {
-        {"ram.dat.AbC123", true},  {"ram.dat.zzzzzz", true},   {"ram.dat.AbC12", false},
-        {"ram.dat.AbC1234", false}, {"ram.dat.ab-123", false}, {"ram.dat.bak", false},
+        {"ram.dat.AbC123", true},   {"ram.dat.zzzzzz", true},   {"ram.dat.AbC12", false},
+        {"ram.dat.AbC1234", false}, {"ram.dat.ab-123", false},  {"ram.dat.bak", false},
         {"xram.dat.AbC123", false}, {"vlak.ini.AbC123", false}, {"ram.datXAbC123", false},
     };
     for (const auto &c : cases)
         writeall(dir.filePath(c.name).toStdString(), "x");
-    makefolder(path + ".Fold3r");          // the right name, but a folder: kept
-    makelink(path, path + ".L1nk00");      // the right name, but a link: kept
+    makefolder(path + ".Fold3r");     // the right name, but a folder: kept
+    makelink(path, path + ".L1nk00"); // the right name, but a link: kept
     EXPECT_EQ(files::removestaletemps(path), 2);
     for (const auto &c : cases)
         EXPECT_EQ(QFile::exists(dir.filePath(c.name)), !c.removed) << c.name;
@@ -189,6 +190,7 @@ TEST(filetexts, reasonsarethesameundereverylocale) {
     EXPECT_EQ(files::texts::errortext(EACCES), "permission denied");
     EXPECT_EQ(files::texts::errortext(EROFS), "the disk is read-only");
     EXPECT_EQ(files::texts::errortext(EXDEV), "system error 18 (EXDEV)");
-    EXPECT_EQ(files::texts::format(files::texts::id::memoryunwritable, "ram.dat", "the disk is full"),
-              "The memory image ram.dat cannot be saved: the disk is full. The old file is kept.");
+    EXPECT_EQ(
+        files::texts::format(files::texts::id::memoryunwritable, "ram.dat", "the disk is full"),
+        "The memory image ram.dat cannot be saved: the disk is full. The old file is kept.");
 }

@@ -324,7 +324,8 @@ TEST(loadsounds, somethingotherthanafileistoldaswhatitis) {
         std::function<void(const std::string &)> make;
         const char *told;
     } cases[] = {
-        {"a folder", filefaults::makefolder, "sounds.dat cannot be read: it is a folder, not a file"},
+        {"a folder", filefaults::makefolder,
+         "sounds.dat cannot be read: it is a folder, not a file"},
         {"a named pipe", filefaults::makefifo,
          "sounds.dat cannot be read: it is a named pipe (FIFO), not a file"},
         {"a link to a named pipe",

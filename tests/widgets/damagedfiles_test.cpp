@@ -49,8 +49,11 @@ TEST_F(damagedfiles, ourstaletemporaryfilesgoatstart) {
     const struct {
         const char *name;
         bool removed;
-    } cases[] = {{"ram.dat.Ab12Cd", true},  {"vlak.ini.xYz789", true}, {"ram.dat.bak", false},
-                 {"vlak.ini.Ab12C", false}, {"sounds.dat.Ab12Cd", false}};
+    } cases[] = {{"ram.dat.Ab12Cd", true},
+                 {"vlak.ini.xYz789", true},
+                 {"ram.dat.bak", false},
+                 {"vlak.ini.Ab12C", false},
+                 {"sounds.dat.Ab12Cd", false}};
     for (const auto &c : cases)
         writefile(c.name, "half");
     start();
@@ -91,8 +94,9 @@ TEST_F(damagedfiles, asettingswritethatfailsatthefirststartistoldandtherungoeson
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(rows()[1], QStringLiteral("hotovo").leftJustified(80));
     ASSERT_EQ(messages.size(), 1) << "told once";
-    EXPECT_TRUE(messages[0].contains("vlak.ini cannot be written: the file would be larger than the system allows. "
-                                     "Changes made now last until the program ends"))
+    EXPECT_TRUE(messages[0].contains(
+        "vlak.ini cannot be written: the file would be larger than the system allows. "
+        "Changes made now last until the program ends"))
         << messages[0].toStdString();
     EXPECT_EQ(readfile("vlak.ini"), QByteArray("[voice]\nvoiceallowed=1\n"));
     EXPECT_EQ(QDir(folder.path()).entryList({"vlak.ini.*"}, QDir::Files), QStringList{});
