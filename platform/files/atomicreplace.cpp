@@ -84,6 +84,10 @@ void replacefile(const std::string &path, const char *data, std::size_t size) {
     const bool existed = ::stat(file.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
         throw replaceerror(path, 0, kindof(file));
+    // A file its owner made read-only is not replaced behind their back, though the rename
+    // would allow it. Root may write any file, as an ordinary write would.
+    if (existed && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        throw replaceerror(path, errno);
 
     std::string temp = file + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

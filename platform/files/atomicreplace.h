@@ -20,8 +20,9 @@ struct replaceerror : std::runtime_error {
 // folder is written, flushed to the disk and given the old file's permissions (and, for root,
 // its owner), then renamed over path, and the folder is flushed. Killed at any moment, the
 // folder holds the old file or the new one, whole, and perhaps a temporary file that
-// removestaletemps clears. A link is followed: the file it points to is replaced. Throws
-// replaceerror; path is then untouched and no temporary file is left.
+// removestaletemps clears. A link is followed: the file it points to is replaced. A file the
+// user may not write is not replaced. Throws replaceerror; path is then untouched and no
+// temporary file is left.
 void replacefile(const std::string &path, const char *data, std::size_t size);
 
 // Removes the temporary files a replacement of path left when the process was killed during

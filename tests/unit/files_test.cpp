@@ -128,6 +128,12 @@ TEST(replacefile, failuresleavetheoldfileandnotemporaryfile) {
     } cases[] = {
         {"a folder in the place", makefolder, 0, files::kind::folder, false},
         {"a named pipe in the place", makefifo, 0, files::kind::fifo, false},
+        {"a read-only file",
+         [](auto &p) {
+             writeall(p, "old");
+             ::chmod(p.c_str(), 0444);
+         },
+         EACCES, files::kind::regular, true},
         {"a read-only folder",
          [](auto &p) {
              writeall(p, "old");

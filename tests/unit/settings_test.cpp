@@ -123,6 +123,12 @@ TEST(inifile, awritethatfailsistoldonceandthesessiongoeson) {
         const char *told;
         bool asnobody;
     } cases[] = {
+        {"a read-only file",
+         [](auto &p) {
+             writeall(p, "[voice]\nvoiceallowed=1\n");
+             ::chmod(p.c_str(), 0444);
+         },
+         "permission denied", true},
         {"a read-only folder",
          [](auto &p) {
              writeall(p, "[voice]\nvoiceallowed=1\n");
