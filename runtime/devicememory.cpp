@@ -2,40 +2,41 @@
 
 #include "runtime/runerror.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/files/atomicreplace.h"
+#include "platform/files/filetexts.h"
+#include "platform/files/regularfile.h"
+
+#include <algorithm>
 #include <cmath>
 
 void devicememory::loadram() {
     bytes.fill(0);
-    unreadable = false;
-    QFile file(QString::fromStdString(filepath));
-    if (!file.exists())
+    beyond.clear();
+    leftalone = false;
+    const files::readresult r = files::readregular(filepath, maxfile);
+    if (r.result == files::readresult::missing)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable = true;
-        throw runerror("Cannot read the memory image " + filepath + ": " +
-                       file.errorString().toStdString());
+    if (r.result != files::readresult::ok) {
+        leftalone = true;
+        throw runerror(files::texts::format(files::texts::id::memoryunreadable, filepath,
+                                            files::texts::reason(r, maxfile)));
     }
-    const qint64 got = file.read(reinterpret_cast<char *>(bytes.data()), qint64(size));
-    if (got < 0) {
-        unreadable = true;
-        bytes.fill(0);
-        throw runerror("Cannot read the memory image " + filepath + ": " +
-                       file.errorString().toStdString());
-    }
+    const size_t image = std::min(r.bytes.size(), size);
+    std::copy_n(r.bytes.begin(), image, bytes.begin());
+    beyond = r.bytes.substr(image);
 }
 
 void devicememory::saveram() const {
-    if (unreadable)
-        throw runerror("The memory image " + filepath +
-                       " could not be read at start, so it was left as it is.");
-    QSaveFile file(QString::fromStdString(filepath));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char *>(bytes.data()), qint64(size)) != qint64(size) ||
-        !file.commit())
-        throw runerror("Cannot save the memory image " + filepath + ": " +
-                       file.errorString().toStdString());
+    if (leftalone)
+        return;
+    std::string file(reinterpret_cast<const char *>(bytes.data()), size);
+    file += beyond;
+    try {
+        files::replacefile(filepath, file.data(), file.size());
+    } catch (const files::replaceerror &e) {
+        throw runerror(files::texts::format(files::texts::id::memoryunwritable, filepath,
+                                            files::texts::reason(e)));
+    }
 }
 
 std::uint8_t devicememory::peek(double address) const {

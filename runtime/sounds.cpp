@@ -1,9 +1,9 @@
 #include "runtime/sounds.h"
 
 #include "platform/audio/soundfile.h"
+#include "platform/files/regularfile.h"
 #include "platform/loop/loop.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,7 +27,9 @@ soundcommands::soundcommands(audio::wavelist &waves) : waves(waves) {
 }
 
 soundcommands::loadresult soundcommands::loadsounds(const std::string &filename) {
-    if (!QFileInfo(QString::fromStdString(filename)).isFile())
+    // Only a file that is not there at all is "missing"; a folder or a pipe in its place is
+    // told as what it is by the reader.
+    if (files::kindof(filename) == files::kind::missing)
         return {loadresult::missing, {}};
     try {
         waves.load(filename);

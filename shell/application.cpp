@@ -2,6 +2,7 @@
 
 #include "braille/inputdialog.h"
 #include "platform/codepage/cp1250.h"
+#include "platform/files/atomicreplace.h"
 #include "platform/loop/loop.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
@@ -33,6 +34,13 @@ application::application(const QString &exepath, char decimalseparator)
           [this] { print.printstr(lang.text(25), 0); },
           [](const std::string &message) { messagebox::showtext(QString::fromStdString(message)); },
       }) {
+    // A save killed half-way leaves its temporary file; the files themselves are whole.
+    files::removestaletemps(ini.path());
+    files::removestaletemps(memory.path());
+    // A settings file that cannot be read or written is told once; the program goes on.
+    ini.onfault = [](const std::string &text) {
+        messagebox::showtext(QString::fromStdString(text));
+    };
     createmainwindow(exepath);
     keys.h = mainkeys::hooks{
         // A key stops speech even when the engine fails to; the failure is told, the key still
@@ -77,8 +85,12 @@ void application::createvoicedialog() {
         TForm4::context{lang, speech, sapi4, ini, [this] { return form1->windowTitle(); }},
         form1.get());
     reported([this] { form4->FormCreate(); });
-    QObject::connect(form1->Voicesubmenu, &QAction::triggered,
-                     [this] { reported([this] { form4->VoicesubmenuClick(); }); });
+    QObject::connect(form1->Voicesubmenu, &QAction::triggered, [this] {
+        reported([this] {
+            profile::inifile::batch command(ini);
+            form4->VoicesubmenuClick();
+        });
+    });
     QObject::connect(form1->usesapi5submenu, &QAction::triggered,
                      [this] { usesapi5submenuClick(); });
 }
@@ -88,8 +100,8 @@ void application::usesapi5submenuClick() {
     const bool on = form1->usesapi5submenu->isChecked();
     speech.flags.usesapi5 = speech.flags.engineready = on;
     form1->Voicesubmenu->setEnabled(!on);
+    ini.writeint("Voice", "SAPI5", on ? 1 : 0);
     try {
-        ini.writeint("Voice", "SAPI5", on ? 1 : 0);
         sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
         sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);
     } catch (const std::exception &e) {
@@ -100,6 +112,7 @@ void application::usesapi5submenuClick() {
 void application::preparespeech() {
     if (form1->usesapi5submenu->isChecked() || !speech.flags.voiceallowed)
         return;
+    profile::inifile::batch command(ini);
     sapi4.readvoicesettings();
     if (!speech.flags.engineready) {
         sapi4.preparevoice();
@@ -115,8 +128,13 @@ void application::createsoundsdialog() {
                        [this](bool enabled) { form1->Voicesubmenu->setEnabled(enabled); },
                        [this] { usersettings.writesettings(); }},
         form1.get());
-    QObject::connect(form1->soundssubmenu, &QAction::triggered,
-                     [this] { reported([this] { form5->soundssubmenuClick(); }); });
+    QObject::connect(form1->soundssubmenu, &QAction::triggered, [this] {
+        reported([this] {
+            // OK stores the voice's settings and the sounds' in one replacement of the file.
+            profile::inifile::batch command(ini);
+            form5->soundssubmenuClick();
+        });
+    });
 }
 
 application::~application() = default;
@@ -221,7 +239,9 @@ void application::releasesound() {
 }
 
 void application::endduringrun() {
-    // The program is suspended inside a wait; it must not continue.
+    // The program is suspended inside a wait; it must not continue. A command suspended in its
+    // closing words has made all its settings: they are stored before the end.
+    ini.flush();
     releasesound();
     processend::endprocess(0);
 }

@@ -14,7 +14,7 @@ class TForm3 : public QDialog {
   public:
     explicit TForm3(language &lang, QWidget *parent = nullptr);
 
-    // The Environment command. Throws profile::profileerror when the choice cannot be stored.
+    // The Environment command.
     void environmentsubmenuClick();
 
     QGroupBox *languagergroup;

@@ -13,7 +13,6 @@ class language {
     int languagebase = 1000;
 
     void readlanguage();
-    // Throws profile::profileerror when the settings file cannot be written.
     void writelanguage();
     // The catalog text at offset in the current language, Windows-1250.
     std::string text(int offset) const;

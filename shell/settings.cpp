@@ -19,6 +19,7 @@ bool settings::readsettings(const std::function<bool()> &enumeratorcreated) {
 }
 
 void settings::writesettings() {
+    profile::inifile::batch together(ini);
     ini.writeint("voice", "voiceallowed", values.voiceallowed ? 1 : 0);
     ini.writeint("sounds", "zumirasounds", values.zumirasounds ? 1 : 0);
     ini.writeint("sounds", "sndvolume", values.sndvolume);

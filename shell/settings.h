@@ -19,9 +19,9 @@ class settings {
 
     // Reads the stored values and returns the tick of "Use SAPI5 voice". On the first start (no
     // file) voiceallowed becomes whether a voice enumerator could be created, and that is written,
-    // which creates the file. Throws profile::profileerror when that first write fails.
+    // which creates the file.
     bool readsettings(const std::function<bool()> &enumeratorcreated);
-    // Writes voiceallowed, zumirasounds, sndvolume, braillekeys, in that order.
+    // Writes voiceallowed, zumirasounds, sndvolume, braillekeys, in one replacement of the file.
     void writesettings();
 
   private:

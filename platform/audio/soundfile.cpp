@@ -1,6 +1,8 @@
 #include "platform/audio/soundfile.h"
 
-#include <QFile>
+#include "platform/files/filetexts.h"
+#include "platform/files/regularfile.h"
+
 #include <QSaveFile>
 #include <cstring>
 #include <set>
@@ -116,16 +118,13 @@ std::vector<wave> parse(const std::vector<unsigned char> &bytes, const std::stri
 }
 
 std::vector<wave> read(const std::string &path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw soundfileerror(path + ": cannot open: " + file.errorString().toStdString());
-    if (std::uint64_t(file.size()) > maxfilesize)
-        throw soundfileerror(path + ": " + std::to_string(file.size()) +
-                             " bytes is far larger than any sound file");
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw soundfileerror(path + ": cannot read: " + file.errorString().toStdString());
-    return parse(std::vector<unsigned char>(data.begin(), data.end()), path);
+    // Only a regular file is read, and the open never blocks: a named pipe or a folder in the
+    // file's place is told as what it is.
+    const files::readresult r = files::readregular(path, maxfilesize);
+    if (r.result != files::readresult::ok)
+        throw soundfileerror(files::texts::format(files::texts::id::soundsunreadable, path,
+                                                  files::texts::reason(r, maxfilesize)));
+    return parse(std::vector<unsigned char>(r.bytes.begin(), r.bytes.end()), path);
 }
 
 std::vector<unsigned char> encode(const std::vector<wave> &waves) {

@@ -1,9 +1,12 @@
 #include "platform/profile/inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/files/atomicreplace.h"
+#include "platform/files/filetexts.h"
+#include "platform/files/regularfile.h"
+
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <vector>
 
 namespace profile {
@@ -32,13 +35,8 @@ bool sameName(const std::string &a, const std::string &b) {
                                               [](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::vector<std::string> readlines(const std::string &path) {
+std::vector<std::string> splitlines(const std::string &text) {
     std::vector<std::string> lines;
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray all = f.readAll();
-    std::string text(all.constData(), size_t(all.size()));
     size_t start = 0;
     while (start < text.size()) {
         size_t nl = text.find('\n', start);
@@ -106,6 +104,22 @@ location find(const std::vector<std::string> &lines, const std::string &section,
     return at;
 }
 
+void apply(std::vector<std::string> &lines, const std::string &section, const std::string &key,
+           const std::string &value) {
+    location at = find(lines, section, key);
+    if (at.keyline >= 0) {
+        std::string &line = lines[size_t(at.keyline)];
+        line = trim(line.substr(0, line.find('='))) + "=" + value;
+    } else if (at.sectionline >= 0) {
+        lines.insert(lines.begin() + at.lastline + 1, key + "=" + value);
+    } else {
+        if (!lines.empty() && !trim(lines.back()).empty())
+            lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(key + "=" + value);
+    }
+}
+
 } // namespace
 
 std::optional<int> parseint(const std::string &text) {
@@ -124,12 +138,56 @@ std::optional<int> parseint(const std::string &text) {
 inifile::inifile(std::string path) : filepath(std::move(path)) {}
 
 bool inifile::exists() const {
-    return QFile::exists(QString::fromStdString(filepath));
+    return files::kindof(filepath) != files::kind::missing;
+}
+
+void inifile::fault(const std::string &text) const {
+    if (onfault)
+        onfault(text);
+}
+
+std::vector<std::string> inifile::stored() const {
+    if (inmemory)
+        return *inmemory;
+    const files::readresult r = files::readregular(filepath, maxsize);
+    if (r.result == files::readresult::ok)
+        return splitlines(r.bytes);
+    if (r.result == files::readresult::missing)
+        return {};
+    // Left alone from now on: the defaults stand in for what could not be read.
+    inmemory.emplace();
+    fault(files::texts::format(files::texts::id::settingsunreadable, filepath,
+                               files::texts::reason(r, maxsize)));
+    return {};
+}
+
+std::vector<std::string> inifile::current() const {
+    auto lines = stored();
+    for (const write &w : pending)
+        apply(lines, w.section, w.key, w.value);
+    return lines;
+}
+
+void inifile::store(const std::vector<std::string> &lines) {
+    if (inmemory) {
+        *inmemory = lines;
+        return;
+    }
+    std::string text;
+    for (const auto &l : lines)
+        text += l + "\n";
+    try {
+        files::replacefile(filepath, text.data(), text.size());
+    } catch (const files::replaceerror &e) {
+        inmemory = lines;
+        fault(files::texts::format(files::texts::id::settingsunwritable, filepath,
+                                   files::texts::reason(e)));
+    }
 }
 
 std::optional<std::string> inifile::readstring(const std::string &section,
                                                const std::string &key) const {
-    const auto lines = readlines(filepath);
+    const auto lines = current();
     location at = find(lines, section, key);
     if (at.keyline < 0)
         return std::nullopt;
@@ -146,32 +204,42 @@ int inifile::readint(const std::string &section, const std::string &key, int def
 
 void inifile::writestring(const std::string &section, const std::string &key,
                           const std::string &value) {
-    auto lines = readlines(filepath);
-    location at = find(lines, section, key);
-    if (at.keyline >= 0) {
-        std::string &line = lines[size_t(at.keyline)];
-        line = trim(line.substr(0, line.find('='))) + "=" + value;
-    } else if (at.sectionline >= 0) {
-        lines.insert(lines.begin() + at.lastline + 1, key + "=" + value);
-    } else {
-        if (!lines.empty() && !trim(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + section + "]");
-        lines.push_back(key + "=" + value);
+    if (batchdepth > 0) {
+        pending.push_back({section, key, value});
+        return;
     }
-    std::string text;
-    for (const auto &l : lines)
-        text += l + "\n";
-
-    QSaveFile out(QString::fromStdString(filepath));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), qint64(text.size())) != qint64(text.size()) || !out.commit())
-        throw profileerror("Cannot write the settings file " + filepath + ": " +
-                           out.errorString().toStdString());
+    auto lines = stored();
+    apply(lines, section, key, value);
+    store(lines);
 }
 
 void inifile::writeint(const std::string &section, const std::string &key, int value) {
     writestring(section, key, std::to_string(value));
+}
+
+void inifile::flush() {
+    std::vector<write> writes;
+    writes.swap(pending);
+    if (writes.empty())
+        return;
+    // The file as it is now, in case it changed while the command ran, with all its writes.
+    auto lines = stored();
+    for (const write &w : writes)
+        apply(lines, w.section, w.key, w.value);
+    store(lines);
+}
+
+inifile::batch::batch(inifile &ini) : ini(ini), exceptions(std::uncaught_exceptions()) {
+    ++ini.batchdepth;
+}
+
+inifile::batch::~batch() {
+    if (--ini.batchdepth > 0)
+        return;
+    if (std::uncaught_exceptions() > exceptions)
+        ini.pending.clear();
+    else
+        ini.flush();
 }
 
 } // namespace profile

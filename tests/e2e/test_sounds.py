@@ -118,8 +118,19 @@ def test_unusable_sound_files(rundir):
         with open(path, "r+b") as f:
             f.truncate(os.path.getsize(path) // 2)
 
+    def folder_in_place(folder):
+        remove(folder)
+        os.mkdir(os.path.join(folder, "sounds.dat"))
+
+    def pipe_in_place(folder):
+        remove(folder)
+        os.mkfifo(os.path.join(folder, "sounds.dat"))
+
     cases = [
         ("missing", remove, lambda t: t == "Nelze nalézt soubor sounds.dat"),
+        ("a folder", folder_in_place, lambda t: "sounds.dat" in t and "it is a folder" in t),
+        ("a named pipe", pipe_in_place,
+         lambda t: "sounds.dat" in t and "it is a named pipe (FIFO)" in t),
         ("corrupt", garbage, lambda t: "sounds.dat" in t and t != "Nelze nalézt soubor sounds.dat"),
         ("truncated", truncate, lambda t: "sounds.dat" in t and "Nelze" not in t),
     ]

@@ -36,15 +36,23 @@ def find_window(title_pattern):
     return out[0] if out else None
 
 
+def copy_program(rundir):
+    """A fresh folder holding the program and its data files, without settings or memory."""
+    folder = tempfile.mkdtemp(prefix="vlak-e2e-")
+    for name in os.listdir(rundir):
+        src = os.path.join(rundir, name)
+        if os.path.isfile(src) and not name.endswith(".ini") and name != "ram.dat":
+            shutil.copy2(src, folder)
+    return folder
+
+
 class Vlak:
     """The program copied into a fresh folder of its own, started there."""
 
-    def __init__(self, rundir, env=None, before_start=None, main_window=True):
-        self.folder = tempfile.mkdtemp(prefix="vlak-e2e-")
-        for name in os.listdir(rundir):
-            src = os.path.join(rundir, name)
-            if os.path.isfile(src) and not name.endswith(".ini") and name != "ram.dat":
-                shutil.copy2(src, self.folder)
+    def __init__(self, rundir, env=None, before_start=None, main_window=True, folder=None):
+        """folder: a folder already laid out by copy_program, kept at cleanup."""
+        self.keep = folder is not None
+        self.folder = folder or copy_program(rundir)
         if before_start:
             before_start(self.folder)
         environment = dict(os.environ)
@@ -116,4 +124,5 @@ class Vlak:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if not self.keep:
+            shutil.rmtree(self.folder, ignore_errors=True)

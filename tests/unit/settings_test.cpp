@@ -2,6 +2,8 @@
 #include "shell/language.h"
 #include "shell/settings.h"
 
+#include "tests/unit/filefaults.h"
+
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@ struct values {
 };
 
 } // namespace
+
+using namespace filefaults;
 
 TEST(inifile, namesmatchwithoutcaseandkeepthecasefirstwritten) {
     QTemporaryDir dir;
@@ -60,15 +64,174 @@ TEST(inifile, integersarestrict) {
     }
 }
 
-TEST(inifile, afailedwriteisreportedandtheoldfilestays) {
+TEST(inifile, afilethatcannotbereadisneveroverwrittenandtoldonce) {
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *told;
+        bool asnobody; // root reads past permissions
+    } cases[] = {
+        {"a folder", makefolder, "it is a folder, not a file", false},
+        {"a named pipe", makefifo, "it is a named pipe (FIFO), not a file", false},
+        {"far too large",
+         [](auto &p) { writeall(p, std::string(profile::inifile::maxsize + 1, ';')); },
+         "more than the", false},
+        {"no read permission",
+         [](auto &p) {
+             writeall(p, "[sounds]\nsndvolume=-300\n");
+             ::chmod(p.c_str(), 0200);
+         },
+         "permission denied", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        openfolder(dir);
+        const std::string path = dir.filePath("vlak.ini").toStdString();
+        c.make(path);
+        const mode_t before = modeof(path);
+        const auto check = [&] {
+            profile::inifile ini(path);
+            std::vector<std::string> told;
+            ini.onfault = [&](const std::string &text) { told.push_back(text); };
+            bool ok = ini.exists() && ini.readint("sounds", "sndvolume", 7) == 7;
+            ini.writeint("sounds", "sndvolume", -500);
+            {
+                profile::inifile::batch command(ini);
+                ini.writeint("voice", "voiceallowed", 0);
+            }
+            // The session goes on with what it chose, in memory.
+            ok = ok && ini.readint("sounds", "sndvolume", 7) == -500 &&
+                 ini.readint("voice", "voiceallowed", 7) == 0 && ini.detached();
+            return ok && told.size() == 1 && told[0].find(path) != std::string::npos &&
+                   told[0].find(c.told) != std::string::npos;
+        };
+        EXPECT_TRUE(c.asnobody ? asuser(check) : check());
+        EXPECT_EQ(modeof(path), before);
+        EXPECT_EQ(names(dir), QStringList{"vlak.ini"}) << "nothing written beside it";
+        if (c.asnobody) {
+            ::chmod(path.c_str(), 0600);
+            EXPECT_EQ(readall(path), "[sounds]\nsndvolume=-300\n");
+        }
+    }
+}
+
+TEST(inifile, awritethatfailsistoldonceandthesessiongoeson) {
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *told;
+        bool asnobody;
+    } cases[] = {
+        {"a read-only file",
+         [](auto &p) {
+             writeall(p, "[voice]\nvoiceallowed=1\n");
+             ::chmod(p.c_str(), 0444);
+         },
+         "permission denied", true},
+        {"a read-only folder",
+         [](auto &p) {
+             writeall(p, "[voice]\nvoiceallowed=1\n");
+             ::chmod(p.substr(0, p.rfind('/')).c_str(), 0555);
+         },
+         "permission denied", true},
+        {"a folder that does not exist", [](auto &) {}, "the folder does not exist", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        openfolder(dir);
+        std::string path = dir.filePath("vlak.ini").toStdString();
+        if (!c.asnobody)
+            path = dir.filePath("gone/vlak.ini").toStdString();
+        c.make(path);
+        const auto check = [&] {
+            profile::inifile ini(path);
+            std::vector<std::string> told;
+            ini.onfault = [&](const std::string &text) { told.push_back(text); };
+            ini.writeint("Voice", "SAPI5", 1);
+            ini.writeint("sounds", "zumirasounds", 0);
+            return told.size() == 1 && told[0].find(c.told) != std::string::npos &&
+                   ini.readint("voice", "sapi5", 7) == 1 &&
+                   ini.readint("sounds", "zumirasounds", 7) == 0;
+        };
+        EXPECT_TRUE(c.asnobody ? asuser(check) : check());
+        ::chmod(dir.path().toLocal8Bit().constData(), 0777);
+        if (c.asnobody) {
+            EXPECT_EQ(readall(path), "[voice]\nvoiceallowed=1\n");
+            EXPECT_EQ(names(dir), QStringList{"vlak.ini"});
+        }
+    }
+}
+
+TEST(inifile, abatchstoresallitswritesinonereplacement) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("vlak.ini").toStdString();
-    ASSERT_TRUE(QDir(dir.path()).mkdir("vlak.ini"));
-    profile::inifile folder(path);
-    EXPECT_THROW(folder.writeint("voice", "voiceallowed", 1), profile::profileerror);
+    writeall(path, "[voice]\nvoiceallowed=1\n");
+    profile::inifile ini(path);
+    {
+        profile::inifile::batch command(ini);
+        ini.writeint("voice", "voiceallowed", 0);
+        {
+            profile::inifile::batch inner(ini);
+            ini.writeint("sounds", "zumirasounds", 0);
+        }
+        EXPECT_EQ(ini.readint("sounds", "zumirasounds", 7), 0) << "reads see the batch";
+        EXPECT_EQ(readall(path), "[voice]\nvoiceallowed=1\n") << "nothing stored yet";
+        // Someone else's change made meanwhile is kept.
+        writeall(path, "[voice]\nvoiceallowed=1\n[other]\nx=1\n");
+        ini.writeint("sounds", "sndvolume", -100);
+    }
+    EXPECT_EQ(readall(path), "[voice]\nvoiceallowed=0\n[other]\nx=1\n\n[sounds]\n"
+                             "zumirasounds=0\nsndvolume=-100\n");
+}
 
-    profile::inifile missing(dir.filePath("no/such/folder/vlak.ini").toStdString());
-    EXPECT_THROW(missing.writeint("voice", "voiceallowed", 1), profile::profileerror);
+TEST(inifile, abatchleftbyanexceptionstoresnothing) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("vlak.ini").toStdString();
+    writeall(path, "[voice]\nvoiceallowed=1\n");
+    profile::inifile ini(path);
+    try {
+        profile::inifile::batch command(ini);
+        ini.writeint("voice", "voiceallowed", 0);
+        throw std::runtime_error("the command failed half-way");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(readall(path), "[voice]\nvoiceallowed=1\n");
+    EXPECT_EQ(ini.readint("voice", "voiceallowed", 7), 1);
+    ini.flush(); // nothing pending
+    EXPECT_EQ(readall(path), "[voice]\nvoiceallowed=1\n");
+}
+
+TEST(settings, anunreadablefilegivesthedefaultsandisnotoverwritten) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("vlak.ini").toStdString();
+    makefifo(path);
+    profile::inifile ini(path);
+    int told = 0;
+    ini.onfault = [&](const std::string &) { ++told; };
+    values v;
+    v.voiceallowed = false;
+    settings s(ini, v.refs());
+    EXPECT_FALSE(s.readsettings([] { return false; }));
+    EXPECT_TRUE(v.voiceallowed) << "the default, not the first start's choice";
+    EXPECT_EQ(v.sndvolume, 0);
+    s.writesettings();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(S_ISFIFO(modeof(path)));
+}
+
+TEST(settings, afirststartthatcannotwritegoesontold) {
+    QTemporaryDir dir;
+    profile::inifile ini(dir.filePath("gone/vlak.ini").toStdString());
+    int told = 0;
+    ini.onfault = [&](const std::string &) { ++told; };
+    values v;
+    settings s(ini, v.refs());
+    EXPECT_FALSE(s.readsettings([] { return true; }));
+    EXPECT_TRUE(v.voiceallowed);
+    s.writesettings();
+    EXPECT_EQ(told, 1);
 }
 
 TEST(settings, firststartcreatesthefilewithvoiceallowedonly) {

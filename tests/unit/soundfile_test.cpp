@@ -102,7 +102,8 @@ TEST(soundfile, missingfilenamesthepath) {
         audio::soundfile::read("/nonexistent/sounds.dat");
         FAIL();
     } catch (const audio::soundfileerror &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("/nonexistent/sounds.dat: cannot open", 0), 0u);
+        EXPECT_STREQ(e.what(),
+                     "The sound file /nonexistent/sounds.dat cannot be read: it does not exist.");
     }
 }
 

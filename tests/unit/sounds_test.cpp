@@ -1,6 +1,7 @@
 #include "platform/loop/loop.h"
 #include "runtime/sounds.h"
 #include "tests/unit/fakewavelist.h"
+#include "tests/unit/filefaults.h"
 
 #include "casename.h"
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <cctype>
 #include <chrono>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -314,6 +316,36 @@ TEST(loadsounds, missingdamagedandgoodfiles) {
     EXPECT_NE(damaged.message.find("truncated"), std::string::npos);
     EXPECT_EQ(sounds.loadsounds(good).outcome, soundcommands::loadresult::loaded);
     EXPECT_TRUE(waves.holds("click9"));
+}
+
+TEST(loadsounds, somethingotherthanafileistoldaswhatitis) {
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *told;
+    } cases[] = {
+        {"a folder", filefaults::makefolder,
+         "sounds.dat cannot be read: it is a folder, not a file"},
+        {"a named pipe", filefaults::makefifo,
+         "sounds.dat cannot be read: it is a named pipe (FIFO), not a file"},
+        {"a link to a named pipe",
+         [](auto &p) {
+             filefaults::makefifo(p + ".pipe");
+             filefaults::makelink(p + ".pipe", p);
+         },
+         "it is a named pipe (FIFO), not a file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("sounds.dat").toStdString();
+        c.make(path);
+        fakewavelist waves({});
+        soundcommands sounds(waves);
+        const auto result = sounds.loadsounds(path); // returns at once: the pipe has no writer
+        EXPECT_EQ(result.outcome, soundcommands::loadresult::damaged);
+        EXPECT_NE(result.message.find(c.told), std::string::npos) << result.message;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "runtime/runerror.h"
 #include "runtime/values.h"
 
+#include "tests/unit/filefaults.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
@@ -136,17 +138,117 @@ TEST(devicememory, nofilegiveszerosandexitwritesafullimage) {
 
 TEST(devicememory, afailedsaveisreportedandleavesnohalffile) {
     QTemporaryDir dir;
-    // "ram.dat" is a folder here, so the image cannot be put in its place.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("ram.dat"));
-    devicememory m(dir.filePath("ram.dat").toStdString());
-    EXPECT_THROW(m.saveram(), runerror);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    // The folder is gone by the time of the save, so the image cannot be put in its place.
+    devicememory m(dir.filePath("gone/ram.dat").toStdString());
+    m.loadram();
+    try {
+        m.saveram();
+        ADD_FAILURE() << "the failure is reported";
+    } catch (const runerror &e) {
+        EXPECT_NE(std::string(e.what()).find("cannot be saved: the folder does not exist"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(filefaults::names(dir), QStringList{});
 }
 
-TEST(devicememory, animagethatcouldnotbereadisnotoverwritten) {
+TEST(devicememory, areadonlyimageisreadandkept) {
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir("ram.dat"));
-    devicememory m(dir.filePath("ram.dat").toStdString());
-    EXPECT_THROW(m.loadram(), runerror); // exists, cannot be read as a file
-    EXPECT_THROW(m.saveram(), runerror);
+    filefaults::openfolder(dir);
+    const std::string path = dir.filePath("ram.dat").toStdString();
+    std::ofstream(path, std::ios::binary) << "image";
+    ::chmod(path.c_str(), 0444);
+    EXPECT_TRUE(filefaults::asuser([&] {
+        devicememory m(path);
+        m.loadram();
+        try {
+            m.saveram();
+        } catch (const runerror &e) {
+            return m.peek(0) == 'i' &&
+                   std::string(e.what()).find("cannot be saved: permission denied. The old file "
+                                              "is kept.") != std::string::npos;
+        }
+        return false;
+    }));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), 5);
+}
+
+TEST(devicememory, afilethatisnotanimageistoldandleftalone) {
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *told;
+        bool asnobody; // root reads past permissions
+    } cases[] = {
+        {"a folder", filefaults::makefolder, "it is a folder, not a file", false},
+        {"a named pipe", filefaults::makefifo, "it is a named pipe (FIFO), not a file", false},
+        {"far too large",
+         [](auto &p) {
+             std::ofstream(p, std::ios::binary) << std::string(devicememory::maxfile + 1, 'x');
+         },
+         "more than the", false},
+        {"no read permission",
+         [](auto &p) {
+             std::ofstream(p, std::ios::binary) << "image";
+             ::chmod(p.c_str(), 0200);
+         },
+         "permission denied", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        filefaults::openfolder(dir);
+        const std::string path = dir.filePath("ram.dat").toStdString();
+        c.make(path);
+        const mode_t mode = filefaults::modeof(path);
+        const qint64 size = QFileInfo(QString::fromStdString(path)).size();
+        const auto check = [&] {
+            devicememory m(path);
+            bool told = false;
+            try {
+                m.loadram();
+            } catch (const runerror &e) {
+                told = std::string(e.what()).find(c.told) != std::string::npos &&
+                       std::string(e.what()).find("left as it is") != std::string::npos;
+            }
+            m.saveram(); // leaves it alone without a second message
+            return told && m.peek(0) == 0;
+        };
+        EXPECT_TRUE(c.asnobody ? filefaults::asuser(check) : check());
+        EXPECT_EQ(filefaults::modeof(path), mode);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), size);
+        EXPECT_EQ(filefaults::names(dir), QStringList{"ram.dat"});
+    }
+}
+
+TEST(devicememory, alongerfilekeepswhatliesbeyondtheimage) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("ram.dat").toStdString();
+    std::string original;
+    for (int i = 0; i < 70000; ++i)
+        original += char(i * 7);
+    std::ofstream(path, std::ios::binary) << original;
+    devicememory m(path);
+    m.loadram();
+    EXPECT_EQ(m.peek(65535), std::uint8_t(65535 * 7));
+    m.saveram();
+    std::ifstream f(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), {}), original);
+}
+
+TEST(devicememory, thefilekeepsitsmode) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root writes a file of mode 000";
+    for (mode_t mode : {0000, 0400, 0644}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("ram.dat").toStdString();
+        std::ofstream(path, std::ios::binary) << "abc";
+        ::chmod(path.c_str(), mode);
+        devicememory m(path);
+        m.loadram();
+        m.saveram();
+        EXPECT_EQ(filefaults::modeof(path) & 07777, mode);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), 65536);
+    }
 }

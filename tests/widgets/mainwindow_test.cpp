@@ -125,7 +125,9 @@ TEST_F(mainwindow, afailedsaveatexitistoldnotcrashed) {
     a.form1->show();
     a.form1->exitsubmenu->trigger();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Cannot save the memory image")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("ram.dat cannot be saved: it is a folder, not a file. The "
+                                     "old file is kept."))
+        << messages[0].toStdString();
     EXPECT_FALSE(a.form1->isVisible());
 }
 

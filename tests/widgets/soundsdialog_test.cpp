@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -212,7 +213,15 @@ TEST_F(soundsdialog, asettingsfilethatcannotbewrittenistold) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("vlak.ini"));
     opendialog([](TForm5 &d) { d.okbitbtn->click(); });
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Cannot write the settings file"))
+    EXPECT_TRUE(messages[0].contains("vlak.ini cannot be read: it is a folder, not a file"))
         << messages[0].toStdString();
+    whenmodal<TForm5>([](TForm5 &d) {
+        d.zumirasoundschk->click();
+        d.okbitbtn->click();
+    });
+    a.form1->soundssubmenu->trigger();
+    EXPECT_EQ(messages.size(), 1) << "told once";
+    EXPECT_FALSE(a.sounds.zumirasounds) << "the choice holds for the session";
+    EXPECT_TRUE(QFileInfo(path("vlak.ini")).isDir());
     EXPECT_TRUE(a.form1->isVisible());
 }

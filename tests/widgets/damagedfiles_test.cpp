@@ -1,0 +1,135 @@
+// The application meeting damaged, missing and unwritable files of the user: what it tells,
+// what it leaves alone, and that it goes on.
+#include "apptestbase.h"
+#include "shell/soundsdialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+class damagedfiles : public apptest {
+  protected:
+    void okinsoundsdialog(application &a, bool togglesounds) {
+        whenmodal<TForm5>([togglesounds](TForm5 &d) {
+            if (togglesounds)
+                d.zumirasoundschk->click();
+            d.okbitbtn->click();
+        });
+        a.form1->soundssubmenu->trigger();
+    }
+    bool isfifo(const char *name) {
+        struct stat st {};
+        return ::lstat(path(name).toLocal8Bit().constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+};
+
+// Writes larger than a few bytes fail while this lives, for root too (permissions do not stop
+// root): the process's file-size limit, with its signal ignored so the write returns EFBIG.
+struct writesfail {
+    rlimit old{};
+    writesfail() {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~writesfail() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+} // namespace
+
+TEST_F(damagedfiles, ourstaletemporaryfilesgoatstart) {
+    const struct {
+        const char *name;
+        bool removed;
+    } cases[] = {{"ram.dat.Ab12Cd", true},
+                 {"vlak.ini.xYz789", true},
+                 {"ram.dat.bak", false},
+                 {"vlak.ini.Ab12C", false},
+                 {"sounds.dat.Ab12Cd", false}};
+    for (const auto &c : cases)
+        writefile(c.name, "half");
+    start();
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(path(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(damagedfiles, asettingsfilethatcannotbereadistoldonceandneveroverwritten) {
+    ASSERT_EQ(::mkfifo(path("vlak.ini").toLocal8Bit().constData(), 0644), 0);
+    application &a = start(); // would block for ever on a plain open of the pipe
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("vlak.ini cannot be read: it is a named pipe (FIFO), not a "
+                                     "file. It is left as it is; the program uses the default "
+                                     "settings"))
+        << messages[0].toStdString();
+    EXPECT_EQ(a.lang.languagebase, 1000);
+    EXPECT_TRUE(a.sounds.zumirasounds);
+    okinsoundsdialog(a, true);
+    a.form1->usesapi5submenu->trigger();
+    a.form1->usesapi5submenu->trigger();
+    EXPECT_EQ(messages.size(), 1) << "told once";
+    EXPECT_FALSE(a.sounds.zumirasounds) << "the choice holds for the session";
+    EXPECT_TRUE(isfifo("vlak.ini"));
+}
+
+TEST_F(damagedfiles, asettingswritethatfailsatthefirststartistoldandtherungoeson) {
+    writefile("vlak.ini", "[voice]\nvoiceallowed=1\n");
+    application &a = start();
+    int runs = 0;
+    a.programentry = [&](zumcommands &) { ++runs; };
+    {
+        writesfail full;
+        a.form1->Startsubmenu->trigger(); // stores the voice settings before the program runs
+        a.form1->Startsubmenu->trigger();
+        okinsoundsdialog(a, false);
+    }
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(rows()[1], QStringLiteral("hotovo").leftJustified(80));
+    ASSERT_EQ(messages.size(), 1) << "told once";
+    EXPECT_TRUE(messages[0].contains(
+        "vlak.ini cannot be written: the file would be larger than the system allows. "
+        "Changes made now last until the program ends"))
+        << messages[0].toStdString();
+    EXPECT_EQ(readfile("vlak.ini"), QByteArray("[voice]\nvoiceallowed=1\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList({"vlak.ini.*"}, QDir::Files), QStringList{});
+}
+
+TEST_F(damagedfiles, amemoryimagethatisapipeistoldandleftalone) {
+    ASSERT_EQ(::mkfifo(path("ram.dat").toLocal8Bit().constData(), 0644), 0);
+    application &a = start();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("ram.dat cannot be read: it is a named pipe (FIFO), not a "
+                                     "file. It is left as it is"))
+        << messages[0].toStdString();
+    a.form1->show();
+    a.form1->close();
+    EXPECT_EQ(messages.size(), 1) << "no second message at exit";
+    EXPECT_TRUE(isfifo("ram.dat"));
+}
+
+TEST_F(damagedfiles, asoundfilethatisafolderissaidtobeone) {
+    ASSERT_TRUE(QFile::remove(path("sounds.dat")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sounds.dat"));
+    struct ended {
+        int code;
+    };
+    processend::sethandler([](int code) { throw ended{code}; });
+    int code = -1;
+    try {
+        start();
+    } catch (const ended &e) {
+        code = e.code;
+    }
+    processend::sethandler(nullptr);
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "The sound file sounds.dat cannot be read: it is a folder, not a file.");
+}
