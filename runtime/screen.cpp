@@ -14,6 +14,7 @@ void screen::newline(int &c, int &r) {
         for (int i = 0; i + 1 < rowcount; ++i)
             content[size_t(i)] = std::move(content[size_t(i) + 1]);
         content[rowcount - 1].clear();
+        ++rowsscrolled;
     }
 }
 

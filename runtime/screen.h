@@ -36,6 +36,9 @@ class screen {
     std::function<void()> onchange;
 
     const rows &lines() const { return content; }
+    // Rows scrolled away since the screen was made, so a view can move its rows as the screen
+    // did instead of guessing it from their text.
+    std::uint64_t scrolled() const { return rowsscrolled; }
 
     // Places text at the cursor, wrapping at column 80 and scrolling at the bottom, then moves
     // the cursor by printmode.
@@ -47,4 +50,5 @@ class screen {
     void newline(int &c, int &r);
     void put(int r, int c, const std::string &piece);
     rows content;
+    std::uint64_t rowsscrolled = 0;
 };

@@ -162,7 +162,8 @@ void application::createmainwindow(const QString &exepath) {
     lang.readlanguage();
     form1 = std::make_unique<TForm1>(lang, title(exepath, lang));
     scr.onchange = [this] {
-        form1->showscreen(scr.lines(), scr.scrcursor.getrow(), scr.scrcursor.getcolumn());
+        form1->showscreen(scr.lines(), scr.scrolled(), scr.scrcursor.getrow(),
+                          scr.scrcursor.getcolumn());
     };
     scr.onchange();
     form1->onclose = [this] { return closemainwindow(); };

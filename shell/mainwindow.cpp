@@ -68,8 +68,9 @@ TForm1::TForm1(const language &lang, const QString &title) {
     printmemo->setFocus();
 }
 
-void TForm1::showscreen(const screen::rows &rows, int cursorrow, int cursorcolumn) {
-    printmemo->showrows(rows, cursorrow, cursorcolumn);
+void TForm1::showscreen(const screen::rows &rows, std::uint64_t scrolled, int cursorrow,
+                        int cursorcolumn) {
+    printmemo->showrows(rows, scrolled, cursorrow, cursorcolumn);
 }
 
 QString TForm1::screentext() {

@@ -18,7 +18,8 @@ class TForm1 : public QMainWindow {
     TForm1(const language &lang, const QString &title);
 
     // Shows the screen rows in printmemo, one line per row, the caret at the screen cursor.
-    void showscreen(const screen::rows &rows, int cursorrow = 0, int cursorcolumn = 0);
+    void showscreen(const screen::rows &rows, std::uint64_t scrolled = 0, int cursorrow = 0,
+                    int cursorcolumn = 0);
     QString screentext();
 
     screenarea *printmemo;

@@ -7,31 +7,6 @@
 #include <QTextCursor>
 #include <algorithm>
 
-namespace {
-
-// How many rows the screen moved up between two showings: the shift that keeps the most rows
-// in place, none when nothing lines up better than it does unmoved.
-int scrolledby(const QStringList &before, const QStringList &after) {
-    const auto kept = [&](int shift) {
-        int n = 0;
-        for (int i = 0; i + shift < before.size(); ++i)
-            if (!before[i + shift].isEmpty() && before[i + shift] == after[i])
-                ++n;
-        return n;
-    };
-    int best = 0, bestkept = kept(0);
-    for (int shift = 1; shift < before.size(); ++shift) {
-        const int k = kept(shift);
-        if (k > bestkept) {
-            best = shift;
-            bestkept = k;
-        }
-    }
-    return best;
-}
-
-} // namespace
-
 screenarea::screenarea(QWidget *parent) : QPlainTextEdit(parent) {
     installscreenaccessible();
     for (int i = 0; i < screen::rowcount; ++i)
@@ -39,8 +14,9 @@ screenarea::screenarea(QWidget *parent) : QPlainTextEdit(parent) {
     setPlainText(shown.join(QLatin1Char('\n')));
 }
 
-void screenarea::showrows(const screen::rows &rows, int row, int column) {
+void screenarea::showrows(const screen::rows &rows, std::uint64_t scrolled, int row, int column) {
     pending.clear();
+    pendingscrolled = scrolled;
     for (const std::string &r : rows)
         pending << codepage::fromcp1250(r);
     cursorrow = row;
@@ -69,8 +45,9 @@ QString screenarea::lastlines(const screen::rows &rows, int cursorrow, int count
 void screenarea::flush() {
     flushqueued = false;
     if (!pending.isEmpty()) {
-        if (const int up = scrolledby(shown, pending); up > 0)
-            scroll(up);
+        if (pendingscrolled > shownscrolled)
+            scroll(int(std::min<std::uint64_t>(pendingscrolled - shownscrolled, screen::rowcount)));
+        shownscrolled = pendingscrolled;
         for (int i = 0; i < screen::rowcount; ++i)
             if (shown[i] != pending[i])
                 replacerow(i, pending[i]);
@@ -86,6 +63,10 @@ void screenarea::flush() {
 void screenarea::scroll(int up) {
     // The rows that scrolled away go from the top and blank rows come at the bottom, so the rows
     // that stay are not rewritten and a screen reader does not read them again.
+    if (up >= screen::rowcount) {
+        // Everything scrolled away: the rows are simply rewritten below.
+        return;
+    }
     QTextCursor top(document());
     top.setPosition(document()->findBlockByNumber(up).position(), QTextCursor::KeepAnchor);
     top.removeSelectedText();

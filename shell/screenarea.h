@@ -14,8 +14,10 @@ class screenarea : public QPlainTextEdit {
   public:
     explicit screenarea(QWidget *parent = nullptr);
 
-    // Takes the rows and the cursor to show; shown at the next pass of the event loop.
-    void showrows(const screen::rows &rows, int cursorrow, int cursorcolumn);
+    // Takes the rows, the screen's count of rows scrolled away and the cursor to show; shown at
+    // the next pass of the event loop.
+    void showrows(const screen::rows &rows, std::uint64_t scrolled, int cursorrow,
+                  int cursorcolumn);
     // The text as shown, with any pending change shown first.
     QString screentext();
     // Up to count written rows ending at the cursor's row, blanks trimmed, joined by spaces.
@@ -27,6 +29,7 @@ class screenarea : public QPlainTextEdit {
     void replacerow(int row, const QString &text);
 
     QStringList shown, pending;
+    std::uint64_t shownscrolled = 0, pendingscrolled = 0;
     int cursorrow = 0, cursorcolumn = 0;
     bool flushqueued = false;
 };

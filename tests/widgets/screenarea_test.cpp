@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QTest>
+#include <QTextDocument>
 #include <vector>
 
 namespace {
@@ -66,4 +67,42 @@ TEST_F(screenarea_, rowsarelineswiththeirownoffsetsandplaces) {
     EXPECT_EQ(r0.left(), r2.left());
     for (int offset : {0, 1, 81 + 4, row2 + 12})
         EXPECT_EQ(t->offsetAtPoint(t->characterRect(offset).center()), offset) << offset;
+}
+
+// What the area adds to its text is what a screen reader is told of. Printing adds only the new
+// text, the pieces of one line together, and scrolling adds no row that stays, even when rows
+// repeat and several scrolls come between two showings.
+TEST_F(screenarea_, printingaddsonlythenewtext) {
+    application &a = start();
+    std::vector<QString> added;
+    QTextDocument *doc = a.form1->printmemo->document();
+    QObject::connect(doc, &QTextDocument::contentsChange, [&](int from, int, int count) {
+        const QString piece = doc->toPlainText().mid(from, count).trimmed();
+        if (!piece.isEmpty())
+            added.push_back(piece);
+    });
+    a.scr.printmode = 1;
+    a.scr.scrwrite("Je v nom ");
+    a.scr.scrwrite("28");
+    a.scr.scrwrite(" cestujucich.");
+    QTest::qWait(0);
+    a.scr.scrwrite(" Vlak ide.");
+    a.scr.scrnewline();
+    QTest::qWait(0);
+    EXPECT_EQ(added, (std::vector<QString>{"Je v nom 28 cestujucich.", "Vlak ide."}));
+
+    added.clear();
+    QStringList printed;
+    const char *words[] = {"semafor.", "most.", "semafor.", "tunel.", "most.", "semafor."};
+    for (int i = 0; i < 90; ++i) {
+        const std::string line = i % 7 == 6 ? "Stanica " + std::to_string(i) : words[i % 6];
+        a.scr.scrwrite(line);
+        a.scr.scrnewline();
+        printed << QString::fromStdString(line);
+        if (i % 4 == 0 || i % 9 == 0) // shown after one, two or more lines
+            QTest::qWait(0);
+    }
+    QTest::qWait(0);
+    EXPECT_EQ(QStringList(added.begin(), added.end()), printed);
+    EXPECT_EQ(rows()[22].trimmed(), printed.back());
 }
