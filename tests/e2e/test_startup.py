@@ -36,7 +36,7 @@ def close_during_a_run(rundir):
         rows = wait_for("the game's opening",
                         lambda: (r := screen_rows(vlak)) and any(x.startswith("Hra, vlak;") for x in r) and r)
         assert len(rows) == 24, len(rows)
-        assert rows[0].startswith("Dobr"), rows[0]
+        assert rows[0].lower().startswith("dobr"), rows[0]  # the greeting follows the hour
         assert all(len(r) in (0, 80) for r in rows), [len(r) for r in rows]
         vlak.close_window()
         assert vlak.wait_exit() == 0, "closing the window ends the run and the program"
