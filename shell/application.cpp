@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "braille/inputdialog.h"
+#include "braille/tableload.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/loop/loop.h"
 #include "shell/environmentdialog.h"
@@ -10,17 +11,17 @@
 #include "speech/voicedialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 
 application::application(const QString &exepath, char decimalseparator)
-    : ini(settingspath(exepath)), lang(ini),
-      device(std::make_unique<audio::sounddevice>()),
+    : ini(settingspath(exepath)), lang(ini), device(std::make_unique<audio::sounddevice>()),
       waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
-                                      sounds.sndvolume, braillemode}),
+                                      sounds.sndvolume, keyboard.braillemode}),
       print(
           scr, [this](const std::string &text) { speech.say(text); }, loop::sleepms,
           decimalseparator),
@@ -33,6 +34,7 @@ application::application(const QString &exepath, char decimalseparator)
           [this] { print.printstr(lang.text(25), 0); },
           [](const std::string &message) { messagebox::showtext(QString::fromStdString(message)); },
       }) {
+    QCoreApplication::instance()->installEventFilter(&keyfeed);
     createmainwindow(exepath);
     keys.h = mainkeys::hooks{
         [this] { speech.stopspeech(); },
@@ -88,7 +90,8 @@ void application::createvoicedialog() {
             messagebox::showtext(QString::fromStdString(e.what()));
         }
     });
-    QObject::connect(form1->usesapi5submenu, &QAction::triggered, [this] { usesapi5submenuClick(); });
+    QObject::connect(form1->usesapi5submenu, &QAction::triggered,
+                     [this] { usesapi5submenuClick(); });
 }
 
 void application::usesapi5submenuClick() {
@@ -159,20 +162,23 @@ void application::createmainwindow(const QString &exepath) {
     scr.onchange = [this] { form1->showscreen(scr.lines()); };
     form1->showscreen(scr.lines());
     form1->onclose = [this] { return closemainwindow(); };
-    QObject::connect(form1->Startsubmenu, &QAction::triggered, [this] { cycle.StartsubmenuClick(); });
+    QObject::connect(form1->Startsubmenu, &QAction::triggered,
+                     [this] { cycle.StartsubmenuClick(); });
     QObject::connect(form1->exitsubmenu, &QAction::triggered, [this] { exitsubmenuClick(); });
+    QObject::connect(form1->braillekeyboarditem, &QAction::triggered,
+                     [this] { braillekeyboarditemClick(); });
 
     // A failing step stops the remaining ones; the window goes on with what was created.
     try {
         speech.flags = speechflags{};
         sounds.zumirasounds = true;
         sounds.sndvolume = 0;
-        braillemode = false;
+        keyboard.braillemode = false;
         sapi4.initspeech(*device);
         form1->usesapi5submenu->setVisible(true);
         const bool sapi5 = usersettings.readsettings([this] { return sapi4.enumeratorpresent(); });
         form1->usesapi5submenu->setChecked(sapi5);
-        form1->braillekeyboarditem->setChecked(braillemode);
+        form1->braillekeyboarditem->setChecked(keyboard.braillemode);
         speech.flags.usesapi5 = speech.flags.engineready = sapi5;
         form1->Voicesubmenu->setEnabled(speech.flags.voiceallowed && !sapi5);
     } catch (const std::exception &e) {
@@ -185,6 +191,37 @@ void application::createmainwindow(const QString &exepath) {
         messagebox::showtext(QString::fromStdString(e.what()));
     }
     loadsoundfile();
+    loadkeytables();
+}
+
+void application::loadkeytables() {
+    // Each file is told on its own; a faulty braille table does not cost the key names, and
+    // the program plays on with the ordinary keyboard either way.
+    const auto report = [this](const char *step, const std::function<void()> &load) {
+        try {
+            load();
+        } catch (const tablemissing &e) {
+            messagebox::show(lang.text(42) + " " + e.what());
+        } catch (const std::exception &e) {
+            messagebox::showtext(QString::fromStdString(step + std::string(e.what())));
+        }
+    };
+    report("Braille table ", [this] { loadbrailletablefile("czech.ebt", keyboard.table); });
+    keyboard.table.currentprefix.clear();
+    report("Key names ", [this] { loadechotablefile(lang.text(24) + ".eky", speech.echokeys); });
+}
+
+void application::braillekeyboarditemClick() {
+    // The item is checkable: the toolkit has already inverted the tick.
+    const bool on = form1->braillekeyboarditem->isChecked();
+    try {
+        sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
+        sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);
+        keyboard.braillemode = form1->braillekeyboarditem->isChecked();
+        usersettings.writesettings();
+    } catch (const std::exception &e) {
+        messagebox::showtext(QString::fromStdString(e.what()));
+    }
 }
 
 void application::loadsoundfile() {
