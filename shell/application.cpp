@@ -208,7 +208,10 @@ void application::loadkeytables() {
     };
     report("Braille table ", [this] { loadbrailletablefile("czech.ebt", keyboard.table); });
     keyboard.table.currentprefix.clear();
-    report("Key names ", [this] { loadechotablefile(lang.text(24) + ".eky", speech.echokeys); });
+    // A stored language the catalog lacks has no name: its keys are named as the first
+    // start's language names them.
+    const std::string language = lang.text(24).empty() ? "czech" : lang.text(24);
+    report("Key names ", [&] { loadechotablefile(language + ".eky", speech.echokeys); });
 }
 
 void application::braillekeyboarditemClick() {
