@@ -288,3 +288,50 @@ TEST_F(braillekeys, faultytablesaretoldandtheprogramstillplays) {
         QFile::remove(path("czech.eky"));
     }
 }
+
+TEST_F(braillekeys, astormofkeysandchordsduringarun) {
+    application &a = startbraille();
+    a.sounds.zumirasounds = false;
+    const int storm[] = {Qt::Key_F,      Qt::Key_D,         Qt::Key_S,     Qt::Key_J,
+                         Qt::Key_K,      Qt::Key_L,         Qt::Key_Space, Qt::Key_A,
+                         Qt::Key_7,      Qt::Key_Left,      Qt::Key_Right, Qt::Key_Return,
+                         Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Shift, Qt::Key_F7};
+    unsigned seed = 12345;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    long taken = 0;
+    bool done = false;
+    a.programentry = [&](zumcommands &rt) {
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 10000; ++i) {
+                const int qtkey = storm[next(std::size(storm))];
+                const key k{next(3) == 0   ? key::release
+                            : next(4) == 0 ? key::repeat
+                                           : key::press,
+                            qtkey};
+                send(a.form1->printmemo, k);
+            }
+            for (int qtkey : storm)
+                send(a.form1->printmemo, up(qtkey));
+            done = true;
+        });
+        std::string k;
+        while (!done) {
+            rt.takekeys(k);
+            taken += !k.empty();
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    a.form1->Startsubmenu->trigger();
+    EXPECT_TRUE(done);
+    EXPECT_LT(clock.elapsed(), 20000);
+    // Afterwards the keyboard is as good as new.
+    a.library.keybuffer.clear();
+    a.keyboard.table.currentprefix.clear();
+    for (const key &k : {down(Qt::Key_F), down(Qt::Key_D), up(Qt::Key_D), up(Qt::Key_F)})
+        send(a.form1->printmemo, k);
+    EXPECT_EQ(a.library.keybuffer, "b");
+}
