@@ -39,18 +39,18 @@ void loadbrailletable(std::istream &in, brailletable &table) {
             }
             if (kind == section::prefixes && !line.empty() && line[0] == '#') {
                 if (table.brlprefixcount == brailletable::maxprefixes)
-                    throw tableerror(atline(number, "more than " +
-                                                        std::to_string(brailletable::maxprefixes) +
-                                                        " prefixes in one section"));
+                    throw tableerror(atline(
+                        number, "more than the " + std::to_string(brailletable::maxprefixes) +
+                                    " prefixes a section may hold; the table is not used"));
                 auto [name, dots] = tablelines::split(line);
                 brlpreftype &entry = table.brlprefixes[size_t(table.brlprefixcount++)];
                 entry.name = std::move(name);
                 entry.dots = std::move(dots);
             } else if (kind == section::characters && !line.empty()) {
                 if (table.brlcharcount == brailletable::maxchars)
-                    throw tableerror(atline(number, "more than " +
-                                                        std::to_string(brailletable::maxchars) +
-                                                        " character entries"));
+                    throw tableerror(atline(
+                        number, "more than the " + std::to_string(brailletable::maxchars) +
+                                    " character entries a table may hold; the table is not used"));
                 auto [text, dots] = tablelines::split(line);
                 brlchartype &entry = table.brlchars[size_t(table.brlcharcount++)];
                 entry.prefix = prefix;

@@ -136,9 +136,9 @@ TEST(loadbrailletable, limitsarerefusedwithamessageandnothingkept) {
         const char *message;
     } cases[] = {
         {lines("[prefixes]", "#p", 10), false, ""},
-        {lines("[prefixes]", "#p", 11), true, "line 12: more than 10 prefixes"},
+        {lines("[prefixes]", "#p", 11), true, "line 12: more than the 10 prefixes"},
         {lines("[characters]", "c", 254), false, ""},
-        {lines("[characters]", "c", 255), true, "line 256: more than 254 character entries"},
+        {lines("[characters]", "c", 255), true, "line 256: more than the 254 character entries"},
         // Two sections that together pass the limit count together.
         {lines("[characters]", "c", 200) + lines("[#cap]", "C", 55), true, "line 257"},
     };
