@@ -217,3 +217,17 @@ TEST(heldkeys, releasefollowsthepressbyscancodeandignoresrepeats) {
     held.clear();
     EXPECT_FALSE(held.held(37));
 }
+
+TEST(heldkeys, everywindowseeingareleasenamesthesamekey) {
+    // On a Czech layout the key of "ě" types "2" with Shift. Pressed with Shift and let go
+    // without it, its release is still the key of "2", for the application's filter that marks
+    // it released and for the window that handles it afterwards.
+    heldkeys held;
+    const QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::ShiftModifier, 11, 0x32, 1, "2");
+    const QKeyEvent release(QEvent::KeyRelease, Qt::Key(0x011a), Qt::NoModifier, 11, 0x1ec, 0,
+                            QString::fromUtf8("ě"));
+    EXPECT_EQ(held.press(press), 50);
+    EXPECT_EQ(held.release(release), 50);
+    EXPECT_FALSE(held.held(50));
+    EXPECT_EQ(held.vkof(release), 50);
+}
