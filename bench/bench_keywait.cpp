@@ -36,7 +36,8 @@ int main(int argc, char **argv) {
 
     // The application reads its data files from the current directory.
     QTemporaryDir folder;
-    QFile::copy(QStringLiteral(VLAK_RUNDIR "/sounds.dat"), folder.filePath("sounds.dat"));
+    for (const char *name : {"sounds.dat", "czech.ebt", "czech.eky", "english.eky", "slovak.eky"})
+        QFile::copy(QStringLiteral(VLAK_RUNDIR "/") + QLatin1String(name), folder.filePath(name));
     QDir::setCurrent(folder.path());
     messagebox::sethandler([](const QString &text) {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "braille/inputdialog.h"
+#include "braille/tableload.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/files/atomicreplace.h"
 #include "platform/loop/loop.h"
@@ -12,6 +13,7 @@
 #include "speech/voicedialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -21,7 +23,7 @@ application::application(const QString &exepath, char decimalseparator)
     : ini(settingspath(exepath)), lang(ini), device(std::make_unique<audio::sounddevice>()),
       waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
-                                      sounds.sndvolume, braillemode}),
+                                      sounds.sndvolume, keyboard.braillemode}),
       print(
           scr, [this](const std::string &text) { speech.say(text); }, loop::sleepms,
           decimalseparator),
@@ -34,6 +36,7 @@ application::application(const QString &exepath, char decimalseparator)
           [this] { print.printstr(lang.text(25), 0); },
           [](const std::string &message) { messagebox::showtext(QString::fromStdString(message)); },
       }) {
+    QCoreApplication::instance()->installEventFilter(&keyfeed);
     // A save killed half-way leaves its temporary file; the files themselves are whole.
     files::removestaletemps(ini.path());
     files::removestaletemps(memory.path());
@@ -170,18 +173,20 @@ void application::createmainwindow(const QString &exepath) {
     QObject::connect(form1->Startsubmenu, &QAction::triggered,
                      [this] { cycle.StartsubmenuClick(); });
     QObject::connect(form1->exitsubmenu, &QAction::triggered, [this] { exitsubmenuClick(); });
+    QObject::connect(form1->braillekeyboarditem, &QAction::triggered,
+                     [this] { braillekeyboarditemClick(); });
 
     // A failing step stops the remaining ones; the window goes on with what was created.
     try {
         speech.flags = speechflags{};
         sounds.zumirasounds = true;
         sounds.sndvolume = 0;
-        braillemode = false;
+        keyboard.braillemode = false;
         sapi4.initspeech(*device);
         form1->usesapi5submenu->setVisible(true);
         const bool sapi5 = usersettings.readsettings([this] { return sapi4.enumeratorpresent(); });
         form1->usesapi5submenu->setChecked(sapi5);
-        form1->braillekeyboarditem->setChecked(braillemode);
+        form1->braillekeyboarditem->setChecked(keyboard.braillemode);
         speech.flags.usesapi5 = speech.flags.engineready = sapi5;
         form1->Voicesubmenu->setEnabled(speech.flags.voiceallowed && !sapi5);
     } catch (const std::exception &e) {
@@ -194,6 +199,40 @@ void application::createmainwindow(const QString &exepath) {
         messagebox::showtext(QString::fromStdString(e.what()));
     }
     loadsoundfile();
+    loadkeytables();
+}
+
+void application::loadkeytables() {
+    // Each file is told on its own; a faulty braille table does not cost the key names, and
+    // the program plays on with the ordinary keyboard either way.
+    const auto report = [this](const char *step, const std::function<void()> &load) {
+        try {
+            load();
+        } catch (const tablemissing &e) {
+            messagebox::show(lang.text(42) + " " + e.what());
+        } catch (const std::exception &e) {
+            messagebox::showtext(QString::fromStdString(step + std::string(e.what())));
+        }
+    };
+    report("Braille table ", [this] { loadbrailletablefile("czech.ebt", keyboard.table); });
+    keyboard.table.currentprefix.clear();
+    // A stored language the catalog lacks has no name: its keys are named as the first
+    // start's language names them.
+    const std::string language = lang.text(24).empty() ? "czech" : lang.text(24);
+    report("Key names ", [&] { loadechotablefile(language + ".eky", speech.echokeys); });
+}
+
+void application::braillekeyboarditemClick() {
+    // The item is checkable: the toolkit has already inverted the tick.
+    const bool on = form1->braillekeyboarditem->isChecked();
+    try {
+        sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
+        sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);
+        keyboard.braillemode = form1->braillekeyboarditem->isChecked();
+        usersettings.writesettings();
+    } catch (const std::exception &e) {
+        messagebox::showtext(QString::fromStdString(e.what()));
+    }
 }
 
 void application::loadsoundfile() {

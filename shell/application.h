@@ -1,8 +1,10 @@
 #pragma once
 
+#include "braille/keyboardstate.h"
 #include "braille/mainkeys.h"
 #include "platform/audio/devicewavelist.h"
 #include "platform/audio/sounddevice.h"
+#include "platform/keys/heldkeyfeed.h"
 #include "platform/profile/inifile.h"
 #include "program/zumprog.h"
 #include "runtime/devicememory.h"
@@ -51,7 +53,8 @@ class application {
     // speech stream plays on the device, so it is declared after it and goes first.
     sapi4voice sapi4{speech, ini, lang};
     soundcommands sounds;
-    bool braillemode = false;
+    // Held keys, the braille switch, the chord and the braille table: shared by every window.
+    keyboardstate keyboard;
     settings usersettings;
 
     screen scr;
@@ -65,7 +68,8 @@ class application {
     };
     runcycle cycle;
     // The main window's keys; they write the key buffer that the program takes.
-    mainkeys keys{library.keybuffer};
+    mainkeys keys{library.keybuffer, keyboard};
+    keys::heldkeyfeed keyfeed{keyboard.held};
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
@@ -83,6 +87,8 @@ class application {
     void exitsubmenuClick();
     // Use SAPI5 voice: switches between the system voice and the embedded engine.
     void usesapi5submenuClick();
+    // Braille keyboard: a rising or falling pair of tones, then the switch is stored at once.
+    void braillekeyboarditemClick();
 
   private:
     bool voiceitembeforerun = false;
@@ -93,6 +99,7 @@ class application {
     void endduringrun();
     void releasesound();
     void loadsoundfile();
+    void loadkeytables();
     void createsoundsdialog();
     void createvoicedialog();
     void preparespeech();

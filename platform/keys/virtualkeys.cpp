@@ -178,23 +178,31 @@ int virtualkey(int qtkey, Qt::KeyboardModifiers modifiers) {
 
 int heldkeys::press(const QKeyEvent &event) {
     const int vk = virtualkey(event.key(), event.modifiers());
-    if (event.nativeScanCode() != 0)
+    if (event.nativeScanCode() != 0) {
+        // A keyboard has a few hundred keys; anything beyond is not a keyboard.
+        if (byscancode.size() > 1024)
+            byscancode.clear();
         byscancode[event.nativeScanCode()] = vk;
+    }
     press(vk);
     return vk;
 }
 
-int heldkeys::release(const QKeyEvent &event) {
-    int vk = virtualkey(event.key(), event.modifiers());
+int heldkeys::vkof(const QKeyEvent &event) const {
     // Shift released first turns "!" into "1" at the release; the scan code names the key.
-    const auto known = byscancode.find(event.nativeScanCode());
-    if (event.nativeScanCode() != 0 && known != byscancode.end())
-        vk = known->second;
-    if (event.isAutoRepeat())
-        return vk;
-    if (known != byscancode.end())
-        byscancode.erase(known);
-    release(vk);
+    if (event.nativeScanCode() != 0) {
+        const auto known = byscancode.find(event.nativeScanCode());
+        if (known != byscancode.end())
+            return known->second;
+    }
+    return virtualkey(event.key(), event.modifiers());
+}
+
+int heldkeys::release(const QKeyEvent &event) {
+    // The mapping stays: every window that sees this release must name the same key.
+    const int vk = vkof(event);
+    if (!event.isAutoRepeat())
+        release(vk);
     return vk;
 }
 

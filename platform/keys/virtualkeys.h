@@ -50,10 +50,13 @@ class heldkeys {
     // Returns the virtual-key code of the event (the one its press had, where the platform
     // tells which physical key it is) and marks it released.
     int release(const QKeyEvent &event);
+    // The virtual-key code of an event already counted (its press's, as release gives it).
+    int vkof(const QKeyEvent &event) const;
     void press(int vk);
     void release(int vk);
     bool held(int vk) const { return vk > 0 && vk < 256 && down.test(size_t(vk)); }
-    // Releases that go to another window are never seen: forget everything when the focus goes.
+    // Releases that go to another application are never seen: forget everything when ours is
+    // no longer the active one.
     void clear();
 
   private:

@@ -22,12 +22,12 @@ struct step {
 void run(mainkeys &k, const std::vector<step> &steps) {
     for (const step &s : steps) {
         if (s.what == step::down) {
-            k.held.press(s.vk);
+            k.keyboard.held.press(s.vk);
             k.keydown(s.vk, s.shift, s.alt);
             if (s.character)
                 k.keypress(s.character);
         } else {
-            k.held.release(s.vk);
+            k.keyboard.held.release(s.vk);
             k.keyup(s.vk);
         }
     }
@@ -99,7 +99,8 @@ TEST(mainkeys, keybufferafterthesteps) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::string keybuffer = c.before;
-        mainkeys k(keybuffer);
+        keyboardstate kb;
+        mainkeys k(keybuffer, kb);
         run(k, c.steps);
         EXPECT_EQ(keybuffer, c.keybuffer);
     }
@@ -107,7 +108,8 @@ TEST(mainkeys, keybufferafterthesteps) {
 
 TEST(mainkeys, everykeydownstopsspeechandendsatonewait) {
     std::string keybuffer;
-    mainkeys k(keybuffer);
+    keyboardstate kb;
+    mainkeys k(keybuffer, kb);
     std::vector<std::string> calls;
     k.h.stopspeech = [&] { calls.push_back("stop"); };
     k.h.endtonewait = [&] { calls.push_back("endtone"); };
@@ -117,7 +119,8 @@ TEST(mainkeys, everykeydownstopsspeechandendsatonewait) {
 
 TEST(mainkeys, altf4exitsandnothingelsedoes) {
     std::string keybuffer = "x";
-    mainkeys k(keybuffer);
+    keyboardstate kb;
+    mainkeys k(keybuffer, kb);
     int exits = 0;
     k.h.exitprogram = [&] { ++exits; };
     run(k, {down(vkf4), up(vkf4), {step::down, vkmenu, 0, false, true}});
@@ -144,7 +147,8 @@ TEST(mainkeys, upordownaloneopensthereviewonceastarted) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::string keybuffer;
-        mainkeys k(keybuffer);
+        keyboardstate kb;
+        mainkeys k(keybuffer, kb);
         int reviews = 0;
         k.h.runstarted = [&] { return c.started; };
         k.h.showreview = [&] {
@@ -212,4 +216,18 @@ TEST(heldkeys, releasefollowsthepressbyscancodeandignoresrepeats) {
     held.press(37);
     held.clear();
     EXPECT_FALSE(held.held(37));
+}
+
+TEST(heldkeys, everywindowseeingareleasenamesthesamekey) {
+    // On a Czech layout the key of "ě" types "2" with Shift. Pressed with Shift and let go
+    // without it, its release is still the key of "2", for the application's filter that marks
+    // it released and for the window that handles it afterwards.
+    heldkeys held;
+    const QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::ShiftModifier, 11, 0x32, 1, "2");
+    const QKeyEvent release(QEvent::KeyRelease, Qt::Key(0x011a), Qt::NoModifier, 11, 0x1ec, 0,
+                            QString::fromUtf8("ě"));
+    EXPECT_EQ(held.press(press), 50);
+    EXPECT_EQ(held.release(release), 50);
+    EXPECT_FALSE(held.held(50));
+    EXPECT_EQ(held.vkof(release), 50);
 }

@@ -4,19 +4,19 @@
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 // An application built in a folder of its own: the settings file beside a pretend executable
-// there, and the data files in the same folder as the current directory. Message boxes are
-// recorded instead of shown.
+// there, and the data files (sounds, braille and key-echo tables) in the same folder as the
+// current directory. Message boxes are recorded instead of shown.
 class apptest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -24,7 +24,10 @@ class apptest : public ::testing::Test {
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         messagebox::sethandler([this](const QString &text) { messages << text; });
-        QFile::copy(QStringLiteral(VLAK_RUNDIR "/sounds.dat"), folder.filePath("sounds.dat"));
+        for (const char *name :
+             {"sounds.dat", "czech.ebt", "czech.eky", "english.eky", "slovak.eky"})
+            QFile::copy(QStringLiteral(VLAK_RUNDIR "/") + QLatin1String(name),
+                        folder.filePath(name));
     }
     void TearDown() override {
         app.reset();
@@ -71,4 +74,6 @@ template <class D> void whenmodal(std::function<void(D &)> steps) {
     });
 }
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}

@@ -84,7 +84,7 @@ TEST_F(mainwindowkeys, realkeyeventsleavetheircodesinthekeybuffer) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         a.library.keybuffer.clear();
-        a.keys.held.clear();
+        a.keyboard.held.clear();
         for (const keyevent &k : c.keys)
             send(a.form1->printmemo, k);
         EXPECT_EQ(a.library.keybuffer, c.keybuffer);

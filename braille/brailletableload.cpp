@@ -1,0 +1,68 @@
+#include "braille/tableload.h"
+#include "braille/textlines.h"
+
+namespace {
+
+enum class section { none, prefixes, characters };
+
+std::string atline(long number, const std::string &what) {
+    return "line " + std::to_string(number) + ": " + what;
+}
+
+} // namespace
+
+void loadbrailletable(std::istream &in, brailletable &table) {
+    table.brlcharcount = 0;
+    section kind = section::none;
+    std::string prefix; // the name of a "#" section
+    std::string line;
+    long number = 0;
+    try {
+        while (tablelines::readline(in, line)) {
+            ++number;
+            if (!line.empty() && line[0] == '[') {
+                // The name is the line without its first and last character, compared exactly.
+                const std::string name = line.size() >= 2 ? line.substr(1, line.size() - 2) : "";
+                prefix.clear();
+                if (name == "prefixes") {
+                    kind = section::prefixes;
+                    table.brlprefixcount = 0;
+                } else if (name == "characters") {
+                    kind = section::characters;
+                } else if (!name.empty() && name[0] == '#') {
+                    kind = section::characters;
+                    prefix = name;
+                } else {
+                    kind = section::none;
+                }
+                continue;
+            }
+            if (kind == section::prefixes && !line.empty() && line[0] == '#') {
+                if (table.brlprefixcount == brailletable::maxprefixes)
+                    throw tableerror(atline(
+                        number, "more than the " + std::to_string(brailletable::maxprefixes) +
+                                    " prefixes a section may hold; the table is not used"));
+                auto [name, dots] = tablelines::split(line);
+                brlpreftype &entry = table.brlprefixes[size_t(table.brlprefixcount++)];
+                entry.name = std::move(name);
+                entry.dots = std::move(dots);
+            } else if (kind == section::characters && !line.empty()) {
+                if (table.brlcharcount == brailletable::maxchars)
+                    throw tableerror(atline(
+                        number, "more than the " + std::to_string(brailletable::maxchars) +
+                                    " character entries a table may hold; the table is not used"));
+                auto [text, dots] = tablelines::split(line);
+                brlchartype &entry = table.brlchars[size_t(table.brlcharcount++)];
+                entry.prefix = prefix;
+                entry.text = std::move(text);
+                entry.dots = std::move(dots);
+            }
+        }
+    } catch (const tableerror &) {
+        // A table cut short would translate some chords and silently drop others.
+        table.clear();
+        throw;
+    }
+    if (in.bad())
+        throw tableerror(atline(number + 1, "cannot be read"));
+}

@@ -1,0 +1,119 @@
+"""The braille keyboard on the real vlak: switched on with Ctrl+B (a rising pair of tones,
+recorded from the audio server, and stored at once) and off (a falling pair), the game's waits
+answered with chords sent as real X key events, the screen read through the accessibility bus."""
+
+import array
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from screenfollower import ScreenFollower  # noqa: E402
+from test_sounds import RATE, Recording  # noqa: E402
+from vlakdriver import SKIP, Vlak, need_session, wait_for  # noqa: E402
+
+OPENING = "inak napíš medzerník."
+RULES = "Pravidlá"
+AGAIN = "chceš zopakovať pravidlá?"
+DEPARTURE = "Vlak odchádza."
+
+
+def chord(vlak, *keys):
+    """Holds the keys down together and lets them go in the same order, in one xdotool command,
+    so the key-ups reach the program in one batch as a quick hand's do."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", vlak.window], check=True)
+    steps = [a for k in keys for a in ("keydown", k)] + [a for k in keys for a in ("keyup", k)]
+    subprocess.run(["xdotool", *steps], check=True)
+
+
+def pitch_step(samples):
+    """How the pitch of the second 50 ms tone of a pair compares with the first: the ratio of
+    their zero crossings (the same wave plays both, so crossings go with frequency)."""
+    peak = max(abs(s) for s in samples)
+    assert peak > 1000, "no tones recorded"
+    onset = next(i for i, s in enumerate(samples) if abs(s) > peak * 0.1)
+    ms = RATE // 1000
+
+    def crossings(first, last):
+        part = samples[onset + first * ms:onset + last * ms]
+        return sum((a < 0) != (b < 0) for a, b in zip(part, part[1:]))
+
+    return crossings(55, 95) / crossings(5, 45)
+
+
+def switch_recorded(vlak, work):
+    """Ctrl+B with the audio server recorded; returns the pitch step of the tone pair."""
+    recording = Recording(work)
+    time.sleep(0.1)
+    vlak.keys("ctrl+b")
+    time.sleep(0.6)
+    wav = os.path.join(work, "tones.wav")
+    recording.stop(wav)
+    with open(recording.raw, "rb") as f:
+        samples = array.array("h", f.read()[: os.path.getsize(recording.raw) // 2 * 2])
+    return pitch_step(samples)
+
+
+def main(rundir):
+    need_session()
+    if subprocess.run(["pactl", "info"], capture_output=True).returncode != 0:
+        print("no PulseAudio server: run inside tests/e2e/session")
+        sys.exit(SKIP)
+    ini = "[voice]\nvoiceallowed=0\n"
+    vlak = Vlak(rundir, env={"ALSOFT_DRIVERS": "pulse"},
+                before_start=lambda d: open(os.path.join(d, "vlak.ini"), "w").write(ini))
+    work = tempfile.mkdtemp(prefix="vlak-rec-")
+    follow = ScreenFollower()
+
+    def rows():
+        text = vlak.screen()
+        if text is not None:
+            follow.update(text)
+        return follow.written()
+
+    def stored(value):
+        with open(vlak.path("vlak.ini"), encoding="latin-1") as f:
+            return f"braillekeys={value}" in f.read()
+
+    try:
+        wait_for("the screen on the accessibility bus", vlak.screen)
+        # Notes 400 then 600 on switching on, 600 then 400 on switching off.
+        rising = switch_recorded(vlak, work)
+        wait_for("the braille keyboard stored as on", lambda: stored(1))
+        falling = switch_recorded(vlak, work)
+        wait_for("the braille keyboard stored as off", lambda: stored(0))
+        print(f"pitch step switching on {rising:.3f}, off {falling:.3f}")
+        assert abs(rising - 1.5) < 0.08, rising
+        assert abs(falling - 1 / 1.5) < 0.05, falling
+        vlak.keys("ctrl+b")
+        wait_for("the braille keyboard stored as on", lambda: stored(1))
+        vlak.keys("ctrl+s")
+        wait_for("the opening", lambda: any(r.endswith(OPENING) for r in rows()), timeout=60)
+
+        # In braille mode the letter key a is no chord, and F with D is "b": the game takes
+        # neither and goes on waiting.
+        vlak.keys("a")
+        chord(vlak, "f", "d")
+        time.sleep(2)
+        assert not any(r.startswith((RULES, DEPARTURE)) for r in rows()), rows()[-3:]
+
+        chord(vlak, "f")  # dot 1: "a", the rules
+        wait_for("the rules", lambda: any(r.startswith(AGAIN) for r in rows()), timeout=180)
+        assert any(r.startswith(RULES) for r in rows()), rows()
+        chord(vlak, "space")  # the space chord: no repeat, the journey begins
+        wait_for("the departure", lambda: any(r.startswith(DEPARTURE) for r in rows()),
+                 timeout=60)
+        vlak.close_window()
+        assert vlak.wait_exit() == 0
+        print("the braille keyboard answered the opening and the rules with chords")
+        print("1 passed, 0 failed")
+    finally:
+        vlak.cleanup()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
