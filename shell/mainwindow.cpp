@@ -3,6 +3,7 @@
 #include "platform/codepage/cp1250.h"
 #include "shell/language.h"
 #include "shell/screenarea.h"
+#include "speech/spokencaption.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -47,6 +48,9 @@ TForm1::TForm1(const language &lang, const QString &title) {
 
     helpmenu = menuBar()->addMenu(caption(lang, 34));
     aboutsubmenu = helpmenu->addAction(caption(lang, 35));
+    // A screen reader names an opened menu by its own name, not by the item that opened it.
+    for (QMenu *menu : {Programmenu, settingsmenu, helpmenu})
+        menu->setAccessibleName(spokencaption(menu->title()));
 
     printmemo = new screenarea(this);
     printmemo->setObjectName("printmemo");

@@ -1,6 +1,7 @@
 #include "apptestbase.h"
 #include "runtime/runerror.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -10,8 +11,8 @@ namespace {
 
 // Menu items that a run freezes, by their place in the window.
 std::vector<QAction *> frozen(TForm1 &w) {
-    return {w.Startsubmenu,     w.soundssubmenu,      w.environmentsubmenu,
-            w.Voicesubmenu,     w.usesapi5submenu,    w.helpmenu->menuAction()};
+    return {w.Startsubmenu, w.soundssubmenu,   w.environmentsubmenu,
+            w.Voicesubmenu, w.usesapi5submenu, w.helpmenu->menuAction()};
 }
 
 } // namespace
@@ -46,6 +47,10 @@ TEST_F(mainwindow, startsinczechwith24emptyrowsandcaptions) {
         EXPECT_EQ(i.item->text(), QString::fromUtf8(i.caption));
         EXPECT_EQ(i.item->shortcut(), i.shortcut) << i.caption;
     }
+    // Opened menus are named for a screen reader, without the accelerator mark.
+    for (QMenu *m : {w.Programmenu, w.settingsmenu, w.helpmenu})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(m)->text(QAccessible::Name),
+                  QString(m->title()).remove(QLatin1Char('&')));
     EXPECT_TRUE(w.usesapi5submenu->isVisible());
     // No voice enumerator yet: the first start stores the voice as not allowed.
     EXPECT_FALSE(w.Voicesubmenu->isEnabled());
@@ -77,7 +82,8 @@ TEST_F(mainwindow, asecondrunstartsatcolumn0andkeepsearlieroutput) {
     a.programentry = [](zumcommands &rt) { rt.printstr("X", 1); };
     a.form1->Startsubmenu->trigger();
     const QStringList r = rows();
-    EXPECT_EQ(r[0], QStringLiteral("vlak ide").leftJustified(8) + QStringLiteral("hotovo").leftJustified(72));
+    EXPECT_EQ(r[0], QStringLiteral("vlak ide").leftJustified(8) +
+                        QStringLiteral("hotovo").leftJustified(72));
     EXPECT_EQ(r[1], QStringLiteral("Xhotovo").leftJustified(80));
 }
 
@@ -158,6 +164,8 @@ TEST_F(mainwindow, settingsfileliesbesidetheexecutable) {
     ini.writeint("environment", "language", 3000);
     language sk(ini);
     sk.readlanguage();
-    EXPECT_EQ(application::title("/opt/hry.v2/vlak", sk), QStringLiteral("vlak - Prekladač Zumira Basicu"));
-    EXPECT_EQ(application::title("C:/hry/vlak.exe", sk), QStringLiteral("vlak - Prekladač Zumira Basicu"));
+    EXPECT_EQ(application::title("/opt/hry.v2/vlak", sk),
+              QStringLiteral("vlak - Prekladač Zumira Basicu"));
+    EXPECT_EQ(application::title("C:/hry/vlak.exe", sk),
+              QStringLiteral("vlak - Prekladač Zumira Basicu"));
 }

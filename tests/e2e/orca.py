@@ -1,0 +1,50 @@
+"""Orca, the screen reader, beside vlak in the test session: a window manager as on every real
+desktop, Orca in a PID namespace of its own (it refuses to start while another Orca of the same
+user runs anywhere), and what it speaks read from its debug file."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from vlakdriver import wait_for
+
+SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?:\[?\{)", re.M | re.S)
+
+
+class Orca:
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="vlak-orca-")
+        self.debug = os.path.join(self.folder, "orca.debug")
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        prefs = os.path.join(self.folder, "prefs")
+        os.mkdir(prefs)
+        self.process = subprocess.Popen(
+            ["unshare", "--pid", "--fork", "--mount-proc", "orca", "-u", prefs, "--debug-file",
+             self.debug], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        # Orca says so once it listens to the accessibility bus.
+        wait_for("Orca to start", lambda: any("Screen reader on" in t for t in self.spoken()),
+                 timeout=60)
+
+    def spoken(self):
+        """Everything Orca has spoken so far, in order."""
+        try:
+            with open(self.debug, encoding="utf-8", errors="replace") as f:
+                return [m.group(2) for m in SPOKEN.finditer(f.read())]
+        except FileNotFoundError:
+            return []
+
+    def stop(self):
+        # Orca ignores SIGTERM and SIGINT; its namespace ends with it.
+        for p in (self.process, self.wm):
+            try:
+                os.killpg(p.pid, signal.SIGKILL) if p is self.process else p.kill()
+            except ProcessLookupError:
+                pass
+            p.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
