@@ -3,6 +3,8 @@
 #include "braille/inputdialog.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/loop/loop.h"
+#include "platform/places/datafiles.h"
+#include "platform/places/places.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -11,13 +13,14 @@
 #include "speech/voicedialog.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 
-application::application(const QString &exepath, char decimalseparator)
-    : ini(settingspath(exepath)), lang(ini), device(std::make_unique<audio::sounddevice>()),
+application::application(const QString &exepath, char decimalseparator,
+                         const std::string &settingsfile)
+    : ini(settingsfile.empty() ? settingspath(exepath) : settingsfile), lang(ini),
+      device(std::make_unique<audio::sounddevice>()),
       waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, braillemode}),
@@ -119,12 +122,7 @@ void application::createsoundsdialog() {
 application::~application() = default;
 
 std::string application::settingspath(const QString &exepath) {
-    const QFileInfo info(exepath);
-    QString name = info.fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return info.dir().filePath(name + QStringLiteral(".ini")).toStdString();
+    return places::besideexecutable(exepath.toStdString());
 }
 
 QString application::title(const QString &exepath, const language &lang) {
@@ -173,7 +171,7 @@ void application::createmainwindow(const QString &exepath) {
 }
 
 void application::loadsoundfile() {
-    const soundcommands::loadresult result = sounds.loadsounds("sounds.dat");
+    const soundcommands::loadresult result = sounds.loadsounds(places::datafile("sounds.dat"));
     if (result.outcome == soundcommands::loadresult::loaded)
         return;
     if (result.outcome == soundcommands::loadresult::missing)
