@@ -16,6 +16,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
@@ -87,7 +88,11 @@ def texts():
 
 def dismiss_boxes(vlak, seen):
     """Answers the message boxes shown before the main window, keeping what they said."""
+    end = time.monotonic() + 30
     while not find_window("^vlak - "):
+        if time.monotonic() > end:
+            raise AssertionError("neither the main window nor a message box appeared")
+        time.sleep(0.05)
         box = find_window("^vlak$")
         if box:
             told = wait_for("the message on the accessibility bus",
