@@ -2,8 +2,9 @@
 executable folder is read-only, from the home folder as the desktop menu starts it, with
 XDG_CONFIG_HOME and XDG_DATA_HOME of its own. It plays to the first wait and exits; the settings
 and the memory image must land in the player's folders and nothing anywhere else. Folders that
-cannot be made and a settings file that is a folder are told or survived. The desktop entry and
-the metadata are validated, and the Debian package is built and inspected.
+cannot be made, a settings file that is a folder and a disk that fills while the memory image is
+saved are told or survived, with nothing lost. The desktop entry and the metadata are
+validated, and the Debian package is built and inspected with dpkg-deb and lintian.
 
 As root the player runs as "nobody" (root may write any folder), in a D-Bus session of its own so
 that its screen can be read; as another user the executable folder is made read-only.
