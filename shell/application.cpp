@@ -5,6 +5,8 @@
 #include "platform/codepage/cp1250.h"
 #include "platform/files/atomicreplace.h"
 #include "platform/loop/loop.h"
+#include "platform/places/datafiles.h"
+#include "platform/places/places.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -19,8 +21,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-application::application(const QString &exepath, char decimalseparator)
-    : ini(settingspath(exepath)), lang(ini), device(std::make_unique<audio::sounddevice>()),
+application::application(const QString &exepath, char decimalseparator,
+                         const std::string &settingsfile)
+    : ini(settingsfile.empty() ? settingspath(exepath) : settingsfile), lang(ini),
+      device(std::make_unique<audio::sounddevice>()),
       waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, keyboard.braillemode}),
@@ -143,12 +147,7 @@ void application::createsoundsdialog() {
 application::~application() = default;
 
 std::string application::settingspath(const QString &exepath) {
-    const QFileInfo info(exepath);
-    QString name = info.fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return info.dir().filePath(name + QStringLiteral(".ini")).toStdString();
+    return places::besideexecutable(exepath.toStdString());
 }
 
 QString application::title(const QString &exepath, const language &lang) {
@@ -214,12 +213,14 @@ void application::loadkeytables() {
             messagebox::showtext(QString::fromStdString(step + std::string(e.what())));
         }
     };
-    report("Braille table ", [this] { loadbrailletablefile("czech.ebt", keyboard.table); });
+    report("Braille table ",
+           [this] { loadbrailletablefile(places::datafile("czech.ebt"), keyboard.table); });
     keyboard.table.currentprefix.clear();
     // A stored language the catalog lacks has no name: its keys are named as the first
     // start's language names them.
     const std::string language = lang.text(24).empty() ? "czech" : lang.text(24);
-    report("Key names ", [&] { loadechotablefile(language + ".eky", speech.echokeys); });
+    report("Key names ",
+           [&] { loadechotablefile(places::datafile(language + ".eky"), speech.echokeys); });
 }
 
 void application::braillekeyboarditemClick() {
@@ -236,7 +237,7 @@ void application::braillekeyboarditemClick() {
 }
 
 void application::loadsoundfile() {
-    const soundcommands::loadresult result = sounds.loadsounds("sounds.dat");
+    const soundcommands::loadresult result = sounds.loadsounds(places::datafile("sounds.dat"));
     if (result.outcome == soundcommands::loadresult::loaded)
         return;
     if (result.outcome == soundcommands::loadresult::missing)

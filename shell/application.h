@@ -33,8 +33,10 @@ class TForm5;
 // state first, then the windows. Tests build it with their own executable path and data folder.
 class application {
   public:
-    // exepath decides the settings file (its extension replaced by ".ini") and the window title.
-    explicit application(const QString &exepath, char decimalseparator);
+    // exepath decides the window title and, unless settingsfile names one, the settings file
+    // (beside it, its extension replaced by ".ini").
+    application(const QString &exepath, char decimalseparator,
+                const std::string &settingsfile = {});
     ~application();
 
     // The settings file beside the executable.
