@@ -3,6 +3,7 @@
 #include "braille/inputdialog.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/loop/loop.h"
+#include "platform/tts5/tts5.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -16,8 +17,7 @@
 #include <QPlainTextEdit>
 
 application::application(const QString &exepath, char decimalseparator)
-    : ini(settingspath(exepath)), lang(ini),
-      device(std::make_unique<audio::sounddevice>()),
+    : ini(settingspath(exepath)), lang(ini), device(std::make_unique<audio::sounddevice>()),
       waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, braillemode}),
@@ -88,7 +88,8 @@ void application::createvoicedialog() {
             messagebox::showtext(QString::fromStdString(e.what()));
         }
     });
-    QObject::connect(form1->usesapi5submenu, &QAction::triggered, [this] { usesapi5submenuClick(); });
+    QObject::connect(form1->usesapi5submenu, &QAction::triggered,
+                     [this] { usesapi5submenuClick(); });
 }
 
 void application::usesapi5submenuClick() {
@@ -96,6 +97,8 @@ void application::usesapi5submenuClick() {
     const bool on = form1->usesapi5submenu->isChecked();
     speech.flags.usesapi5 = speech.flags.engineready = on;
     form1->Voicesubmenu->setEnabled(!on);
+    if (on && speech.voice5)
+        speech.voice5->prepare();
     try {
         ini.writeint("Voice", "SAPI5", on ? 1 : 0);
         sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
@@ -159,7 +162,8 @@ void application::createmainwindow(const QString &exepath) {
     scr.onchange = [this] { form1->showscreen(scr.lines()); };
     form1->showscreen(scr.lines());
     form1->onclose = [this] { return closemainwindow(); };
-    QObject::connect(form1->Startsubmenu, &QAction::triggered, [this] { cycle.StartsubmenuClick(); });
+    QObject::connect(form1->Startsubmenu, &QAction::triggered,
+                     [this] { cycle.StartsubmenuClick(); });
     QObject::connect(form1->exitsubmenu, &QAction::triggered, [this] { exitsubmenuClick(); });
 
     // A failing step stops the remaining ones; the window goes on with what was created.

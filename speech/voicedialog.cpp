@@ -8,6 +8,7 @@
 #include "speech/sapi4voice.h"
 #include "speech/speechfront.h"
 #include "speech/speechplatform.h"
+#include "speech/voicelost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -116,15 +117,19 @@ TForm4::~TForm4() {
 }
 
 void TForm4::FormCreate() {
-    // The system voice connects when its event interests are set; its events drive the waits.
+    // The system voice's events drive the waits. It is reached only when chosen: a start with
+    // another voice never touches the speech service.
     voice5 = speechplatform::createvoice(c.sapi4.audiodestination());
     if (voice5) {
+        tts5::setlostnotice(*voice5, [this] { return voicelostnotice(c.lang.languagebase); });
         connect(voice5.get(), &tts5::automationvoice::StartStream, this,
                 [this] { c.speech.voice5StartStream(); });
         connect(voice5.get(), &tts5::automationvoice::EndStream, this,
                 [this] { c.speech.voice5EndStream(); });
         c.speech.voice5 = voice5.get();
         checkspeech(voice5->setEventInterests(tts5::sveallevents));
+        if (c.speech.flags.usesapi5)
+            voice5->prepare();
     }
     const auto text = [this](int offset) { return codepage::fromcp1250(c.lang.text(offset)); };
     setWindowTitle(text(11));

@@ -43,8 +43,11 @@ def truth(rows, question):
 
 
 class TrainPlayer:
-    def __init__(self, vlak, wrong_runs=(), log=print):
+    def __init__(self, vlak, wrong_runs=(), log=print, hurry=False):
+        """hurry: cut the speech short with a tap of Ctrl whenever nothing else is due, as a
+        player who knows the game does; the game then runs at the pace of its sounds."""
         self.vlak = vlak
+        self.hurry = hurry
         self.follow = ScreenFollower()
         self.wrong_runs = set(wrong_runs)
         self.log = log
@@ -75,6 +78,7 @@ class TrainPlayer:
         handled = 0  # rows up to here have had their wait answered
         end = time.monotonic() + timeout
         self.vlak.keys("ctrl+s")
+        spaced = time.monotonic()
         while time.monotonic() < end:
             rows = self._read()
             if rows and rows[-1] == "hotovo":
@@ -100,7 +104,11 @@ class TrainPlayer:
             if len(rows) > handled and rows[-1].endswith(WAITS):
                 handled = len(rows)
                 self.vlak.keys("space")
+                spaced = time.monotonic()
                 continue
+            # Ctrl types nothing, but it would drop a space the game has not taken yet.
+            if self.hurry and time.monotonic() - spaced > 0.5:
+                self.vlak.keys("ctrl")
             time.sleep(0.1)
         raise AssertionError("the game did not end in time; last rows:\n" +
                              "\n".join(self.follow.written()[-10:]))

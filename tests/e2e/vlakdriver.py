@@ -39,7 +39,7 @@ def find_window(title_pattern):
 class Vlak:
     """The program copied into a fresh folder of its own, started there."""
 
-    def __init__(self, rundir, env=None, before_start=None, main_window=True):
+    def __init__(self, rundir, env=None, before_start=None, main_window=True, stderr=None):
         self.folder = tempfile.mkdtemp(prefix="vlak-e2e-")
         for name in os.listdir(rundir):
             src = os.path.join(rundir, name)
@@ -54,7 +54,7 @@ class Vlak:
             environment.update(env)
         self.started = time.monotonic()
         self.process = subprocess.Popen([os.path.join(self.folder, "vlak")], cwd=self.folder,
-                                        env=environment)
+                                        env=environment, stderr=stderr)
         # A start that fails shows a message box instead of the main window.
         self.window = wait_for("the main window", self._findwindow) if main_window else None
 

@@ -166,6 +166,7 @@ class voice : public tts5::automationvoice {
   public:
     voice(journal &log, int speakms) : log(log), speakms(speakms) {}
     tts4::hresult setEventInterests(std::uint32_t) override { return 0; }
+    void prepare() override { log.calls.push_back("prepare"); }
     tts4::hresult Speak(const QString &text, std::uint32_t flags, int *stream) override {
         log.calls.push_back("Speak " + std::to_string(flags) + " " + text.toStdString());
         if (flags & tts5::svsfpurgebeforespeak) {
