@@ -94,8 +94,9 @@ class spdvoice : public automationvoice {
         const bool xml = (flags & svsfisxml) != 0;
         startlink();
         // The first connection is waited for (in the event loop, within its time); while a
-        // later one is tried, the embedded engine goes on speaking.
-        if (link && (link->isopen() || !dropped.isValid())) {
+        // later one is tried, the embedded engine goes on speaking, and finishes what it has
+        // before the daemon takes over, so the texts keep their order.
+        if (link && (link->isopen() || !dropped.isValid()) && fallbackstreams.empty()) {
             speakdaemon(number, text, xml);
         } else if (hresult r = speakfallback(number, text, xml, false); failed(r)) {
             return r;
