@@ -44,8 +44,9 @@ def truth(rows, question):
 
 class TrainPlayer:
     def __init__(self, vlak, wrong_runs=(), log=print, hurry=False):
-        """hurry: cut the speech short with a tap of Ctrl whenever nothing else is due, as a
-        player who knows the game does; the game then runs at the pace of its sounds."""
+        """hurry: press space whenever nothing else is due, as a player who knows the game
+        does: each press cuts the speech and the tone short, and only the game's waits for a
+        key take the space (any other key would drop a space the game has not taken yet)."""
         self.vlak = vlak
         self.hurry = hurry
         self.follow = ScreenFollower()
@@ -78,7 +79,6 @@ class TrainPlayer:
         handled = 0  # rows up to here have had their wait answered
         end = time.monotonic() + timeout
         self.vlak.keys("ctrl+s")
-        spaced = time.monotonic()
         while time.monotonic() < end:
             rows = self._read()
             if rows and rows[-1] == "hotovo":
@@ -104,11 +104,9 @@ class TrainPlayer:
             if len(rows) > handled and rows[-1].endswith(WAITS):
                 handled = len(rows)
                 self.vlak.keys("space")
-                spaced = time.monotonic()
                 continue
-            # Ctrl types nothing, but it would drop a space the game has not taken yet.
-            if self.hurry and time.monotonic() - spaced > 0.5:
-                self.vlak.keys("ctrl")
+            if self.hurry:
+                self.vlak.keys("space")
             time.sleep(0.1)
         raise AssertionError("the game did not end in time; last rows:\n" +
                              "\n".join(self.follow.written()[-10:]))
