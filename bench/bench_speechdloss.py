@@ -23,8 +23,8 @@ from vlakdriver import need_session, wait_for  # noqa: E402
 def round_once(rundir, how):
     with tempfile.TemporaryDirectory(prefix="vlak-bench-") as folder:
         pulse = f.PulseServer(folder)
-        daemon = f.Daemon(folder, env=dict(os.environ, PULSE_SERVER=pulse.server()))
-        relay = f.SilencingRelay(os.path.join(folder, "relay.sock"), daemon.socket)
+        daemon = f.Daemon(folder, env={"PULSE_SERVER": pulse.server()})
+        relay = f.Relay(os.path.join(folder, "relay.sock"), daemon.socket)
         rec = s.Recorder()
         vlak = s.start(rundir, sapi5=True, env={"SPEECHD_ADDRESS": relay.address()})
         try:
@@ -38,7 +38,7 @@ def round_once(rundir, how):
             if how == "stopped":
                 daemon.signal(signal.SIGSTOP)
             else:
-                relay.silence()
+                relay.hold()
             wait_for("the embedded engine", lambda: s.first_audible(
                 rec.samples(), rec.indexat(silent)) is not None, timeout=10, step=0.01)
             first = s.first_audible(rec.samples(), rec.indexat(silent))

@@ -37,21 +37,36 @@ class StuckSocket:
 
     def close(self):
         for c in self.clients:
-            c.close()
-        self.server.close()
+            _drop(c)
+        _drop(self.server)
 
 
-class SilencingRelay:
-    """Passes a client's bytes to a real daemon and back until silence() is called; from then
-    on it reads on and passes nothing, holding the connections open: a daemon stuck mid-game."""
+def _drop(s):
+    """Closes a socket another thread may be reading: the read ends at once."""
+    if s is None:
+        return
+    try:
+        s.shutdown(socket.SHUT_RDWR)
+    except OSError:
+        pass
+    s.close()
 
-    def __init__(self, path, target):
+
+class Relay:
+    """Stands between the program and a real daemon. Passing, it relays both ways; holding, it
+    relays nothing and answers nothing, keeping every connection open (a daemon stuck at start
+    or in the middle of a game). Released, it drops the connections it held, as a daemon that
+    went away would, and passes new ones again."""
+
+    def __init__(self, path, target, holding=False):
         self.path, self.target = path, target
-        self.silent = threading.Event()
+        self.holding = holding
+        self.lock = threading.Lock()
+        self.connections = []  # [client, daemon or None, held]
         self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.server.bind(path)
         self.server.listen(8)
-        self.held = []
+        self.accepted = 0
         threading.Thread(target=self._accept, daemon=True).start()
 
     def _accept(self):
@@ -60,42 +75,70 @@ class SilencingRelay:
                 client, _ = self.server.accept()
             except OSError:
                 return
-            daemon = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            daemon.connect(self.target)
-            self.held += [client, daemon]
-            threading.Thread(target=self._pump, args=(client, daemon), daemon=True).start()
-            threading.Thread(target=self._pump, args=(daemon, client), daemon=True).start()
+            self.accepted += 1
+            with self.lock:
+                if self.holding:
+                    self.connections.append([client, None, True])
+                    continue
+                daemon = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                try:
+                    daemon.connect(self.target)
+                except OSError:
+                    client.close()  # the daemon is gone
+                    continue
+                entry = [client, daemon, False]
+                self.connections.append(entry)
+            threading.Thread(target=self._pump, args=(entry, client, daemon), daemon=True).start()
+            threading.Thread(target=self._pump, args=(entry, daemon, client), daemon=True).start()
 
-    def _pump(self, source, sink):
+    def _pump(self, entry, source, sink):
         while True:
             try:
                 data = source.recv(4096)
             except OSError:
                 return
             if not data:
+                try:
+                    sink.shutdown(socket.SHUT_WR)
+                except OSError:
+                    pass
                 return
-            if not self.silent.is_set():
+            if not entry[2]:
                 try:
                     sink.sendall(data)
                 except OSError:
                     return
 
-    def silence(self):
-        self.silent.set()
+    def hold(self):
+        with self.lock:
+            self.holding = True
+            for entry in self.connections:
+                entry[2] = True
+
+    def release(self):
+        with self.lock:
+            self.holding = False
+            for entry in [e for e in self.connections if e[2]]:
+                for s in entry[:2]:
+                    _drop(s)
+                self.connections.remove(entry)
 
     def address(self):
         return "unix_socket:" + self.path
 
     def close(self):
-        self.server.close()
-        for s in self.held:
-            s.close()
+        _drop(self.server)
+        with self.lock:
+            for entry in self.connections:
+                for s in entry[:2]:
+                    _drop(s)
 
 
 class Daemon:
     """A speech-dispatcher of the test's own on a socket in folder."""
 
     def __init__(self, folder, env=None):
+        env = dict(os.environ, **(env or {}))
         self.socket = os.path.join(folder, "speechd.sock")
         self.pidfile = os.path.join(folder, "spd.pid")
         logs = os.path.join(folder, "spd-logs")

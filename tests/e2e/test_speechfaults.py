@@ -1,9 +1,16 @@
-"""A whole train game on the real vlak while the speech service or the audio server fails: a
-daemon's socket that never answers at start, a daemon that falls silent, is stopped or is
-killed in the middle of the game, the audio server killed in the middle of the game, and no
-audio server and no daemon at all. In every case the screen stays readable over the
-accessibility bus within a second, the game reaches its verdict, and the window's close ends
-the process with code 0; a lost daemon is told once.
+"""The real vlak while the speech service or the audio server fails. The screen must stay
+readable over the accessibility bus within a second throughout, and the window's close must end
+the process with code 0.
+  untouched  a daemon socket that accepts and never answers, at the default address: starts
+             with the embedded voice, with the voice off and with no settings file show the
+             window at once and never connect to it
+  midgame    the system voice chosen, one whole game: the daemon stuck at start, then back;
+             stuck in the middle of the game, then back; stopped (SIGSTOP) and continued;
+             killed, and the audio server killed with it. The game reaches its verdict and a
+             lost daemon is told in the interface language.
+  noservices no audio server and no daemon at all, the system voice chosen: the program
+             starts the daemon itself, which finds no audio either; the first run is played
+             through.
 Usage: test_speechfaults.py CASE RUNDIR"""
 
 import os
@@ -16,155 +23,177 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import speechfaults as f  # noqa: E402
 from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import SKIP, Vlak, need_session  # noqa: E402
+from vlakdriver import SKIP, Vlak, need_session, wait_for  # noqa: E402
 
-NOTICES = ("Systémový hlas neodpovídá", "Systémový hlas neodpovedá",
-           "The system voice does not answer")
-
-
-class Case:
-    """What a case sets up before the start (the settings, the environment) and does to the
-    service once the first run's question is answered."""
-    sapi5 = True
-    told = True  # the lost daemon must be told
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.env = {}
-
-    def fault(self):
-        pass
-
-    def close(self):
-        pass
+NOTICE = "Systémový hlas neodpovídá, mluví vestavěný hlas."  # Czech, the default language
 
 
-class StuckAtStart(Case):
-    def __init__(self, folder):
-        super().__init__(folder)
-        self.stuck = f.StuckSocket(os.path.join(folder, "stuck.sock"))
-        self.env["SPEECHD_ADDRESS"] = self.stuck.address()
-
-    def close(self):
-        self.stuck.close()
+def settings(text):
+    def write(folder):
+        if text is not None:
+            with open(os.path.join(folder, "vlak.ini"), "w") as out:
+                out.write(text)
+    return write
 
 
-class WithDaemon(Case):
-    def __init__(self, folder):
-        super().__init__(folder)
-        self.daemon = f.Daemon(folder)
-        self.env["SPEECHD_ADDRESS"] = self.daemon.address()
+def started(rundir, folder, ini, env):
+    """The program started with ini and env, its stderr kept; its screen, read within a second
+    from now on, and the seconds its window took."""
+    errors = open(os.path.join(folder, "vlak.err"), "w+")
+    began = time.monotonic()
+    vlak = Vlak(rundir, env=env, stderr=errors, before_start=settings(ini))
+    probe = f.ScreenProbe(vlak)
+    shown = time.monotonic() - began
+    vlak.screen = probe.read
+    vlak.errors = errors
+    return vlak, probe, shown
 
-    def close(self):
-        self.daemon.stop()
-        for pid in f.spawned_daemons(self.folder):  # one the program started after the loss
+
+def notices(vlak):
+    vlak.errors.seek(0)
+    return vlak.errors.read().count(NOTICE)
+
+
+def closes(vlak):
+    vlak.close_window()
+    assert vlak.wait_exit() == 0
+
+
+def untouched(rundir, folder):
+    # The default address: a socket of the user's runtime folder.
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(os.path.join(runtime, "speech-dispatcher"), mode=0o700)
+    stuck = f.StuckSocket(os.path.join(runtime, "speech-dispatcher", "speechd.sock"))
+    # The session's audio server stays in reach; only the speech service's place moves.
+    env = {"XDG_RUNTIME_DIR": runtime,
+           "PULSE_SERVER": "unix:" + os.path.join(os.environ["XDG_RUNTIME_DIR"], "pulse", "native")}
+    os.environ.pop("SPEECHD_ADDRESS", None)
+    try:
+        for name, ini in (("embedded voice", "[voice]\nvoiceallowed=1\nsapi5=0\n"),
+                          ("voice off", "[voice]\nvoiceallowed=0\n"), ("no settings", None)):
+            vlak, probe, shown = started(rundir, folder, ini, env)
+            try:
+                assert shown < 8, f"{name}: the window took {shown:.1f} s"
+                probe.read()
+                closes(vlak)
+            finally:
+                vlak.cleanup()
+            assert stuck.clients == [], f"{name}: the speech service was connected"
+            print(f"{name}: window in {shown:.1f} s, the speech service left alone")
+    finally:
+        stuck.close()
+    return 3
+
+
+def midgame(rundir, folder):
+    pulse = f.PulseServer(folder)
+    daemon = f.Daemon(folder, env={"PULSE_SERVER": pulse.server()})
+    relay = f.Relay(os.path.join(folder, "relay.sock"), daemon.socket, holding=True)
+    env = {"SPEECHD_ADDRESS": relay.address(), "PULSE_SERVER": pulse.server(),
+           "ALSOFT_DRIVERS": "pulse"}
+    vlak = None
+    try:
+        vlak, probe, shown = started(rundir, folder, "[voice]\nvoiceallowed=1\nsapi5=1\n", env)
+        assert shown < 8, f"the window took {shown:.1f} s with the daemon stuck"
+
+        def responsive():
+            probe.read()
+            time.sleep(1.2)
+            probe.read()
+
+        steps = {
+            1: ("the daemon back", relay.release),
+            2: ("the daemon stuck", relay.hold),
+            3: ("the daemon stopped", lambda: daemon.signal(signal.SIGSTOP)),
+            4: ("the daemon and the audio server killed",
+                lambda: (daemon.signal(signal.SIGCONT), daemon.signal(signal.SIGKILL),
+                         pulse.kill())),
+        }
+
+        def log(message):
+            print(message, flush=True)
+            run = int(message.split()[1].rstrip(":"))
+            if run in steps:
+                what, fault = steps[run]
+                print(f"  {what}", flush=True)
+                fault()
+                responsive()
+                if run == 2:
+                    relay.release()  # the held connection drops; the daemon answers anew
+                if run == 3:
+                    daemon.signal(signal.SIGCONT)
+
+        player = TrainPlayer(vlak, log=log, hurry=True)
+        rows = player.play(timeout=600)
+        assert len(player.answered) == 5, player.answered
+        assert "Všetkých peť jázd si absolvoval bez ňehody." in rows, "the verdict"
+        assert rows[-1] == "hotovo", rows[-5:]
+        closes(vlak)
+        told = notices(vlak)
+        # Once at the start; once more for each loss that found the daemon back by then.
+        assert 2 <= told <= 4, f"the loss told {told} times"
+        assert relay.accepted >= 2, "the daemon was tried again after it came back"
+        print(f"midgame: window in {shown:.1f} s, {probe.reads} screen reads, slowest "
+              f"{probe.slowest * 1000:.0f} ms; verdict reached; lost daemon told {told} times; "
+              f"{relay.accepted} connections")
+    finally:
+        if vlak:
+            vlak.cleanup()
+        relay.close()
+        daemon.stop()
+        pulse.kill()
+        for pid in f.spawned_daemons(folder):
             os.kill(pid, signal.SIGKILL)
+    return 1
 
 
-class SilentMidGame(WithDaemon):
-    def __init__(self, folder):
-        super().__init__(folder)
-        self.relay = f.SilencingRelay(os.path.join(folder, "relay.sock"), self.daemon.socket)
-        self.env["SPEECHD_ADDRESS"] = self.relay.address()
+def noservices(rundir, folder):
+    env = {"PULSE_SERVER": "unix:" + os.path.join(folder, "no-pulse.sock"),
+           "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(folder, "speechd.sock"),
+           "ALSOFT_DRIVERS": "pulse"}
+    vlak = None
+    try:
+        vlak, probe, shown = started(rundir, folder, "[voice]\nvoiceallowed=1\nsapi5=1\n", env)
+        assert shown < 8, f"the window took {shown:.1f} s"
 
-    def fault(self):
-        self.relay.silence()
+        class Done(Exception):
+            pass
 
-    def close(self):
-        self.relay.close()
-        super().close()
+        def log(message):
+            print(message, flush=True)
+            raise Done
 
-
-class Stopped(WithDaemon):
-    def fault(self):
-        self.daemon.signal(signal.SIGSTOP)
-
-
-class Killed(WithDaemon):
-    def fault(self):
-        self.daemon.signal(signal.SIGKILL)
-
-
-class PulseKilled(Case):
-    sapi5 = False  # the embedded voice and the sounds, both on the killed server
-    told = False
-
-    def __init__(self, folder):
-        super().__init__(folder)
-        self.pulse = f.PulseServer(folder)
-        self.env.update({"PULSE_SERVER": self.pulse.server(), "ALSOFT_DRIVERS": "pulse"})
-
-    def fault(self):
-        self.pulse.kill()
-
-    def close(self):
-        self.pulse.kill()
-
-
-class Nothing(Case):
-    """No audio server, and the daemon the program may start finds none either."""
-    told = None  # a daemon started this way may answer and speak nowhere: nothing to tell
-
-    def __init__(self, folder):
-        super().__init__(folder)
-        self.env.update({"PULSE_SERVER": "unix:" + os.path.join(folder, "no-pulse.sock"),
-                         "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(folder, "none.sock")})
-
-    def close(self):
-        for pid in f.spawned_daemons(self.folder):
+        try:
+            TrainPlayer(vlak, log=log, hurry=True).play(timeout=200)
+            raise AssertionError("the game ended before its first question")
+        except Done:
+            pass
+        time.sleep(1)
+        probe.read()
+        closes(vlak)
+        told = notices(vlak)
+        assert told <= 1, f"the loss told {told} times"
+        print(f"noservices: window in {shown:.1f} s, {probe.reads} screen reads, slowest "
+              f"{probe.slowest * 1000:.0f} ms; first run played; lost daemon told {told} times")
+    finally:
+        if vlak:
+            vlak.cleanup()
+        for pid in f.spawned_daemons(folder):
             os.kill(pid, signal.SIGKILL)
+    return 1
 
 
-CASES = {"stuckatstart": StuckAtStart, "silentmidgame": SilentMidGame, "stopped": Stopped,
-         "killed": Killed, "pulsekilled": PulseKilled, "nothing": Nothing}
+CASES = {"untouched": untouched, "midgame": midgame, "noservices": noservices}
 
 
 def main(name, rundir):
     need_session()
-    if issubclass(CASES[name], WithDaemon) and not shutil.which("speech-dispatcher"):
-        print("no speech-dispatcher")
+    if not shutil.which("speech-dispatcher") or not shutil.which("pulseaudio"):
+        print("no speech-dispatcher or PulseAudio")
         sys.exit(SKIP)
     with tempfile.TemporaryDirectory(prefix="vlak-faults-") as folder:
-        case = CASES[name](folder)
-        errors = open(os.path.join(folder, "vlak.err"), "w+")
-        ini = "[voice]\nvoiceallowed=1\nsapi5=%d\n" % (1 if case.sapi5 else 0)
-        vlak = None
-        try:
-            began = time.monotonic()
-            vlak = Vlak(rundir, env=case.env, stderr=errors,
-                        before_start=lambda d: open(os.path.join(d, "vlak.ini"), "w").write(ini))
-            probe = f.ScreenProbe(vlak)
-            shown = time.monotonic() - began
-            assert shown < 8, f"the window took {shown:.1f} s"
-            vlak.screen = probe.read  # every read of the game below must come within a second
-
-            def log(message):
-                print(message, flush=True)
-                if message.startswith("run 1:"):
-                    case.fault()
-                    probe.read()
-
-            player = TrainPlayer(vlak, log=log, hurry=True)
-            rows = player.play(timeout=400)
-            assert len(player.answered) == 5, player.answered
-            assert "Všetkých peť jázd si absolvoval bez ňehody." in rows, "the verdict"
-            assert rows[-1] == "hotovo", rows[-5:]
-            vlak.close_window()
-            assert vlak.wait_exit() == 0
-            errors.seek(0)
-            said = sum(errors.read().count(n) for n in NOTICES)
-            if case.told is not None:
-                assert said == (1 if case.told else 0), f"the loss told {said} times"
-            else:
-                assert said <= 1, f"the loss told {said} times"
-            print(f"{name}: window in {shown:.1f} s, {probe.reads} screen reads, slowest "
-                  f"{probe.slowest * 1000:.0f} ms, verdict reached, exit 0, told {said}x")
-            print("1 passed, 0 failed")
-        finally:
-            if vlak:
-                vlak.cleanup()
-            case.close()
-            errors.close()
+        passed = CASES[name](rundir, folder)
+    print(f"{passed} passed, 0 failed")
 
 
 if __name__ == "__main__":
