@@ -167,8 +167,10 @@ class PulseServer:
 
     def __init__(self, folder):
         self.socket = os.path.join(folder, "pulse.sock")
+        # Off the session bus: the session's own server holds the audio server's name there.
         env = dict(os.environ, PULSE_RUNTIME_PATH=os.path.join(folder, "pulse-runtime"),
-                   PULSE_STATE_PATH=os.path.join(folder, "pulse-state"))
+                   PULSE_STATE_PATH=os.path.join(folder, "pulse-state"),
+                   DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
         self.process = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
              "--disable-shm=yes", "--load=module-native-protocol-unix socket=" + self.socket,

@@ -156,18 +156,9 @@ def noservices(rundir, folder):
         vlak, probe, shown = started(rundir, folder, "[voice]\nvoiceallowed=1\nsapi5=1\n", env)
         assert shown < 8, f"the window took {shown:.1f} s"
 
-        class Done(Exception):
-            pass
-
-        def log(message):
-            print(message, flush=True)
-            raise Done
-
-        try:
-            TrainPlayer(vlak, log=log, hurry=True).play(timeout=200)
-            raise AssertionError("the game ended before its first question")
-        except Done:
-            pass
+        player = TrainPlayer(vlak, hurry=True)
+        player.play(timeout=200, runs=1)
+        assert len(player.answered) == 1, "the first question answered"
         time.sleep(1)
         probe.read()
         closes(vlak)

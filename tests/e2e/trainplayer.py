@@ -74,14 +74,15 @@ class TrainPlayer:
         while self._dialog() == dialog and time.monotonic() < end:
             time.sleep(0.05)
 
-    def play(self, timeout=900):
-        """Plays until the program prints its ready message; returns the written rows."""
+    def play(self, timeout=900, runs=None):
+        """Plays until the program prints its ready message, or until runs questions are
+        answered; returns the written rows."""
         handled = 0  # rows up to here have had their wait answered
         end = time.monotonic() + timeout
         self.vlak.keys("ctrl+s")
         while time.monotonic() < end:
             rows = self._read()
-            if rows and rows[-1] == "hotovo":
+            if rows and rows[-1] == "hotovo" or runs is not None and len(self.answered) >= runs:
                 return rows
             dialog = self._dialog()
             if dialog:
