@@ -43,12 +43,13 @@ def truth(rows, question):
 
 
 class TrainPlayer:
-    def __init__(self, vlak, wrong_runs=(), log=print, hurry=False):
+    def __init__(self, vlak, wrong_runs=(), log=print, hurry=False, on_dialog=None):
         """hurry: press space whenever nothing else is due, as a player who knows the game
         does: each press cuts the speech and the tone short, and only the game's waits for a
         key take the space (any other key would drop a space the game has not taken yet)."""
         self.vlak = vlak
         self.hurry = hurry
+        self.on_dialog = on_dialog  # called with the input dialog's window before an answer
         self.follow = ScreenFollower()
         self.wrong_runs = set(wrong_runs)
         self.log = log
@@ -93,6 +94,8 @@ class TrainPlayer:
                 assert question in QUESTIONS, f"the input dialog opened after {question!r}"
                 run = len(self.answered)
                 right = truth(rows, question)
+                if self.on_dialog:
+                    self.on_dialog(dialog)
                 if run in self.wrong_runs and rows[-1] != "Prosím přepiš":
                     self._type_into_dialog(dialog, "abc")  # not a number: asked again
                     continue
