@@ -12,6 +12,7 @@
 
 namespace tts5 {
 
+// The daemon's events, taken on libspeechd's event thread and posted to the voices.
 void onspdbegin(std::size_t msgid, std::size_t, SPDNotificationType);
 void onspdend(std::size_t msgid, std::size_t, SPDNotificationType);
 void onspdcancel(std::size_t msgid, std::size_t, SPDNotificationType);
