@@ -138,7 +138,8 @@ int main(int argc, char **argv) {
     o.autospawn = false;
     auto voice = tts5::createvoice(&out, o);
     voice->setEventInterests(tts5::sveallevents);
-    if (!tts5::usesdaemon(*voice)) {
+    voice->prepare();
+    if (!loop::waituntil([&] { return tts5::usesdaemon(*voice); }, 3000)) {
         std::printf("speech-dispatcher: no daemon reachable, skipped\n");
         return 0;
     }

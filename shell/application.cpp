@@ -7,6 +7,7 @@
 #include "platform/loop/loop.h"
 #include "platform/places/datafiles.h"
 #include "platform/places/places.h"
+#include "platform/tts5/tts5.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -108,6 +109,8 @@ void application::usesapi5submenuClick() {
     speech.flags.usesapi5 = speech.flags.engineready = on;
     form1->Voicesubmenu->setEnabled(!on);
     ini.writeint("Voice", "SAPI5", on ? 1 : 0);
+    if (on && speech.voice5)
+        speech.voice5->prepare();
     try {
         sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
         sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);

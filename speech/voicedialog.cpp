@@ -11,6 +11,7 @@
 #include "speech/speechfront.h"
 #include "speech/speechplatform.h"
 #include "speech/spokencaption.h"
+#include "speech/voicelost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -133,11 +134,16 @@ void TForm4::connectsystemvoice() {
         return;
     checkspeech(voice->setEventInterests(tts5::sveallevents));
     voice5 = std::move(voice);
+    tts5::setlostnotice(*voice5, [this] { return voicelostnotice(c.lang.languagebase); });
     connect(voice5.get(), &tts5::automationvoice::StartStream, this,
             [this] { c.speech.voice5StartStream(); });
     connect(voice5.get(), &tts5::automationvoice::EndStream, this,
             [this] { c.speech.voice5EndStream(); });
     c.speech.voice5 = voice5.get();
+    // It is reached only when chosen: a start with another voice never touches the speech
+    // service.
+    if (c.speech.flags.usesapi5)
+        voice5->prepare();
 }
 
 bool TForm4::active() const {

@@ -1,5 +1,6 @@
 #include "platform/codepage/cp1250.h"
 #include "platform/loop/loop.h"
+#include "platform/tts5/speechdlink.h"
 #include "platform/tts5/tts5.h"
 
 #include <QElapsedTimer>
@@ -39,16 +40,6 @@ dispatcher *getdispatcher() {
 
 void post(std::size_t msgid, spdevent event);
 
-void onbegin(std::size_t msgid, std::size_t, SPDNotificationType) {
-    post(msgid, spdevent::begin);
-}
-void onend(std::size_t msgid, std::size_t, SPDNotificationType) {
-    post(msgid, spdevent::end);
-}
-void oncancel(std::size_t msgid, std::size_t, SPDNotificationType) {
-    post(msgid, spdevent::cancel);
-}
-
 QString striptags(const QString &xml) {
     static const QRegularExpression tag("<[^>]*>");
     QString plain = xml;
@@ -64,7 +55,12 @@ class spdvoice : public automationvoice {
         getdispatcher()->voices.push_back(this);
         deadline.setSingleShot(true);
         deadline.setTimerType(Qt::PreciseTimer);
-        connect(&deadline, &QTimer::timeout, this, [this] { dropdaemon(); });
+        connect(&deadline, &QTimer::timeout, this, [this] { giveup(); });
+        ping.setInterval(opts.pingms);
+        connect(&ping, &QTimer::timeout, this, [this] {
+            if (link && link->isopen() && !link->waiting())
+                link->ping();
+        });
     }
 
     ~spdvoice() override {
@@ -72,17 +68,18 @@ class spdvoice : public automationvoice {
         auto &voices = getdispatcher()->voices;
         voices.erase(std::remove(voices.begin(), voices.end(), this), voices.end());
         deadline.stop();
-        if (conn)
-            spd_close(conn);
+        ping.stop();
+        link.reset(); // never waits: its thread closes the connection on its own
         if (fallbackengine)
             fallbackengine->UnRegister(fallbackkey);
     }
 
     hresult setEventInterests(std::uint32_t wanted) override {
         interests = wanted;
-        connectdaemon();
         return tts4::s_ok;
     }
+
+    void prepare() override { startlink(); }
 
     hresult Speak(const QString &text, std::uint32_t flags, int *stream) override {
         if (flags & svsfisfilename)
@@ -95,9 +92,14 @@ class spdvoice : public automationvoice {
         if (text.isEmpty())
             return tts4::s_ok;
         const bool xml = (flags & svsfisxml) != 0;
-        if (!connectdaemon() || failed(speakdaemon(number, text, xml))) {
-            if (hresult r = speakfallback(number, text, xml, false); failed(r))
-                return r;
+        startlink();
+        // The first connection is waited for (in the event loop, within its time); while a
+        // later one is tried, the embedded engine goes on speaking, and finishes what it has
+        // before the daemon takes over, so the texts keep their order.
+        if (link && (link->isopen() || !dropped.isValid()) && fallbackstreams.empty()) {
+            speakdaemon(number, text, xml);
+        } else if (hresult r = speakfallback(number, text, xml, false); failed(r)) {
+            return r;
         }
         if (!(flags & svsflagsasync)) {
             const int outerstream = waitstream;
@@ -114,13 +116,17 @@ class spdvoice : public automationvoice {
     void onevent(std::size_t msgid, spdevent event) {
         const auto it = std::find_if(queue.begin(), queue.end(),
                                      [msgid](const utterance &u) { return u.msgid == msgid; });
-        if (it == queue.end())
+        if (it == queue.end()) {
+            // The daemon's events may overtake the answer that tells us the message's id.
+            early.push_back({msgid, event});
+            if (early.size() > 64)
+                early.pop_front();
             return;
+        }
         if (event == spdevent::begin) {
-            const bool front = it == queue.begin();
             const bool first = !it->started;
             it->started = true;
-            if (front)
+            if (it == queue.begin())
                 armdeadline();
             if (first)
                 emitstart(it->stream);
@@ -131,15 +137,19 @@ class spdvoice : public automationvoice {
         queue.erase(it);
         if (front)
             armdeadline();
+        if (queue.empty())
+            ping.stop();
         emitend(number);
     }
 
-    bool usingdaemon() const { return conn != nullptr; }
+    bool usingdaemon() const { return link && link->isopen(); }
+
+    std::function<QString()> lostnotice;
 
   private:
     struct utterance {
         int stream;
-        std::size_t msgid;
+        std::size_t msgid; // 0 until the daemon has taken it
         QString text;
         bool xml;
         bool started;
@@ -156,85 +166,66 @@ class spdvoice : public automationvoice {
         spdvoice *owner;
     };
 
-    bool connectdaemon() {
-        if (conn)
-            return true;
+    void startlink() {
+        if (link)
+            return;
+        // A thread still stuck on the daemon given up last: no second one joins it.
+        if (lastthread && !lastthread->load())
+            return;
         if (dropped.isValid() && dropped.elapsed() < opts.retryms)
-            return false;
-        dropped.start(); // a failure below waits for the next retry too
-
-        SPDConnectionAddress address{};
-        std::string socketpath, host;
-        const bool given = !opts.address.empty();
-        if (given) {
-            const std::string &a = opts.address;
-            if (a.rfind("unix_socket:", 0) == 0) {
-                socketpath = a.substr(12);
-                address.method = SPD_METHOD_UNIX_SOCKET;
-                address.unix_socket_name = socketpath.data();
-            } else if (a.rfind("inet_socket:", 0) == 0) {
-                const std::string rest = a.substr(12);
-                const std::size_t colon = rest.rfind(':');
-                host = rest.substr(0, colon);
-                address.method = SPD_METHOD_INET_SOCKET;
-                address.inet_socket_host = host.data();
-                address.inet_socket_port =
-                    colon == std::string::npos ? 6560 : std::atoi(rest.c_str() + colon + 1);
-            } else {
-                return false; // an address we cannot read: as if unreachable
-            }
-        }
-        char *error = nullptr;
-        conn = spd_open2("vlak", "speech", nullptr, SPD_MODE_THREADED, given ? &address : nullptr,
-                         opts.autospawn ? 1 : 0, &error);
-        std::free(error);
-        if (!conn)
-            return false;
-        conn->callback_begin = onbegin;
-        conn->callback_end = onend;
-        conn->callback_cancel = oncancel;
-        if (spd_set_notification_on(conn, SPDNotification(SPD_BEGIN | SPD_END | SPD_CANCEL)) != 0) {
-            spd_close(conn);
-            conn = nullptr;
-            return false;
-        }
-        datamode = SPD_DATA_TEXT;
-        dropped.invalidate();
-        return true;
+            return;
+        speechdlink::handlers h;
+        h.opened = [this] {
+            dropped.invalidate();
+            noticedue = false;
+        };
+        h.said = [this](int token, int msgid) { taken(token, msgid); };
+        h.dead = [this] { giveup(); };
+        link.reset(new speechdlink(opts.address, opts.autospawn, {opts.connectms, opts.replyms},
+                                   std::move(h)));
     }
 
-    hresult speakdaemon(int number, const QString &text, bool xml) {
-        const SPDDataMode mode = xml ? SPD_DATA_SSML : SPD_DATA_TEXT;
-        if (mode != datamode) {
-            if (spd_set_data_mode(conn, mode) != 0) {
-                dropdaemon();
-                return tts4::e_fail;
-            }
-            datamode = mode;
-        }
+    void speakdaemon(int number, const QString &text, bool xml) {
         const QString body = xml && !text.trimmed().startsWith("<speak")
                                  ? QStringLiteral("<speak>") + text + QStringLiteral("</speak>")
                                  : text;
-        const int msgid = spd_say(conn, SPD_MESSAGE, body.toUtf8().constData());
-        if (msgid <= 0) {
-            dropdaemon();
-            return tts4::e_fail;
-        }
-        queue.push_back({number, std::size_t(msgid), text, xml, false});
-        if (queue.size() == 1)
-            armdeadline();
-        return tts4::s_ok;
+        queue.push_back({number, 0, text, xml, false});
+        link->say(number, body.toUtf8(), xml);
+        ping.start();
     }
 
-    // The daemon is gone or lost an utterance: close it and let the embedded engine speak
-    // whatever had not ended, in order.
-    void dropdaemon() {
-        deadline.stop();
-        if (conn) {
-            spd_close(conn);
-            conn = nullptr;
+    // The daemon took the text of stream token as message msgid.
+    void taken(int token, int msgid) {
+        const auto it = std::find_if(queue.begin(), queue.end(),
+                                     [token](const utterance &u) { return u.stream == token; });
+        if (it == queue.end())
+            return; // purged meanwhile; the cancel behind it stops it in the daemon
+        it->msgid = std::size_t(msgid);
+        std::deque<std::pair<std::size_t, spdevent>> pending;
+        pending.swap(early);
+        for (const auto &[id, event] : pending) {
+            if (id == std::size_t(msgid))
+                onevent(id, event);
+            else
+                early.push_back({id, event});
         }
+    }
+
+    // The daemon is gone, does not answer, or lost an utterance: let it go and let the embedded
+    // engine speak whatever had not ended, in order, after one word on what happened.
+    void giveup() {
+        deadline.stop();
+        ping.stop();
+        if (link) {
+            lastthread = link->threadended();
+            // Deleted later: this may run inside one of the link's own handlers.
+            link.release()->deleteLater();
+        }
+        // Said once when the daemon is lost, not again for each later try that fails.
+        if (!dropped.isValid())
+            noticedue = true;
         dropped.start();
+        early.clear();
         std::deque<utterance> left;
         left.swap(queue);
         for (const utterance &u : left) {
@@ -253,10 +244,11 @@ class spdvoice : public automationvoice {
         const bool daemonbusy = !queue.empty();
         queue.clear();
         deadline.stop();
+        ping.stop();
         ended.insert(ended.end(), fallbackstreams.begin(), fallbackstreams.end());
         fallbackstreams.clear();
-        if (conn && daemonbusy && spd_cancel(conn) != 0)
-            dropdaemon();
+        if (link && daemonbusy)
+            link->cancel();
         if (fallbackengine)
             fallbackengine->AudioReset();
         std::sort(ended.begin(), ended.end());
@@ -287,7 +279,16 @@ class spdvoice : public automationvoice {
     hresult speakfallback(int number, const QString &text, bool xml, bool started) {
         if (!preparefallback())
             return tts4::e_synthesis;
-        const std::string bytes = codepage::tocp1250(xml ? striptags(text) : text);
+        QString plain = xml ? striptags(text) : text;
+        if (noticedue) {
+            noticedue = false;
+            const QString notice = lostnotice ? lostnotice() : QString();
+            if (!notice.isEmpty()) {
+                qWarning("%s", qUtf8Printable(notice));
+                plain = notice + QStringLiteral(" ") + plain;
+            }
+        }
+        const std::string bytes = codepage::tocp1250(plain);
         fallbackstreams.push_back(number);
         const hresult r = fallbackengine->TextData(0, 0, bytes.c_str(), bytes.size() + 1);
         if (failed(r)) {
@@ -307,8 +308,10 @@ class spdvoice : public automationvoice {
             emitend(number);
     }
 
+    // Only an utterance being spoken is timed: one waiting behind another client's speech in
+    // the daemon's queue may wait as long as that takes, while the daemon answers.
     void armdeadline() {
-        if (queue.empty()) {
+        if (queue.empty() || !queue.front().started) {
             deadline.stop();
             return;
         }
@@ -337,11 +340,14 @@ class spdvoice : public automationvoice {
     audio::pcmstream *fallbackaudio;
     options opts;
     std::uint32_t interests = svestartinputstream | sveendinputstream;
-    SPDConnection *conn = nullptr;
-    SPDDataMode datamode = SPD_DATA_TEXT;
-    QElapsedTimer dropped; // valid while the daemon counts as unreachable
+    std::unique_ptr<speechdlink> link;
+    std::shared_ptr<const std::atomic<bool>> lastthread; // of the link given up last
+    QElapsedTimer dropped; // valid while the daemon counts as given up
+    bool noticedue = false;
     QTimer deadline;
+    QTimer ping;
     std::deque<utterance> queue; // given to the daemon, end not yet seen, in order
+    std::deque<std::pair<std::size_t, spdevent>> early; // events for ids not yet known
     int nextstream = 1;
     int waitstream = 0;
     bool waitbusy = false;
@@ -373,6 +379,16 @@ void post(std::size_t msgid, spdevent event) {
 
 } // namespace
 
+void onspdbegin(std::size_t msgid, std::size_t, SPDNotificationType) {
+    post(msgid, spdevent::begin);
+}
+void onspdend(std::size_t msgid, std::size_t, SPDNotificationType) {
+    post(msgid, spdevent::end);
+}
+void onspdcancel(std::size_t msgid, std::size_t, SPDNotificationType) {
+    post(msgid, spdevent::cancel);
+}
+
 std::unique_ptr<automationvoice> createvoice(audio::pcmstream *fallbackaudio, const options &opts) {
     return std::make_unique<spdvoice>(fallbackaudio, opts);
 }
@@ -380,6 +396,11 @@ std::unique_ptr<automationvoice> createvoice(audio::pcmstream *fallbackaudio, co
 bool usesdaemon(const automationvoice &voice) {
     const auto *v = dynamic_cast<const spdvoice *>(&voice);
     return v && v->usingdaemon();
+}
+
+void setlostnotice(automationvoice &voice, std::function<QString()> text) {
+    if (auto *v = dynamic_cast<spdvoice *>(&voice))
+        v->lostnotice = std::move(text);
 }
 
 } // namespace tts5

@@ -43,8 +43,13 @@ def truth(rows, question):
 
 
 class TrainPlayer:
-    def __init__(self, vlak, wrong_runs=(), log=print):
+    def __init__(self, vlak, wrong_runs=(), log=print, hurry=False, on_dialog=None):
+        """hurry: press space whenever nothing else is due, as a player who knows the game
+        does: each press cuts the speech and the tone short, and only the game's waits for a
+        key take the space (any other key would drop a space the game has not taken yet)."""
         self.vlak = vlak
+        self.hurry = hurry
+        self.on_dialog = on_dialog  # called with the input dialog's window before an answer
         self.follow = ScreenFollower()
         self.wrong_runs = set(wrong_runs)
         self.log = log
@@ -70,14 +75,15 @@ class TrainPlayer:
         while self._dialog() == dialog and time.monotonic() < end:
             time.sleep(0.05)
 
-    def play(self, timeout=900):
-        """Plays until the program prints its ready message; returns the written rows."""
+    def play(self, timeout=900, runs=None):
+        """Plays until the program prints its ready message, or until runs questions are
+        answered; returns the written rows."""
         handled = 0  # rows up to here have had their wait answered
         end = time.monotonic() + timeout
         self.vlak.keys("ctrl+s")
         while time.monotonic() < end:
             rows = self._read()
-            if rows and rows[-1] == "hotovo":
+            if rows and rows[-1] == "hotovo" or runs is not None and len(self.answered) >= runs:
                 return rows
             dialog = self._dialog()
             if dialog:
@@ -88,6 +94,8 @@ class TrainPlayer:
                 assert question in QUESTIONS, f"the input dialog opened after {question!r}"
                 run = len(self.answered)
                 right = truth(rows, question)
+                if self.on_dialog:
+                    self.on_dialog(dialog)
                 if run in self.wrong_runs and rows[-1] != "Prosím přepiš":
                     self._type_into_dialog(dialog, "abc")  # not a number: asked again
                     continue
@@ -101,6 +109,8 @@ class TrainPlayer:
                 handled = len(rows)
                 self.vlak.keys("space")
                 continue
+            if self.hurry:
+                self.vlak.keys("space")
             time.sleep(0.1)
         raise AssertionError("the game did not end in time; last rows:\n" +
                              "\n".join(self.follow.written()[-10:]))

@@ -49,7 +49,8 @@ def copy_program(rundir):
 class Vlak:
     """The program copied into a fresh folder of its own, started there."""
 
-    def __init__(self, rundir, env=None, before_start=None, main_window=True, folder=None):
+    def __init__(self, rundir, env=None, before_start=None, main_window=True, folder=None,
+                 stderr=None):
         """folder: a folder already laid out by copy_program, kept at cleanup."""
         self.keep = folder is not None
         self.folder = folder or copy_program(rundir)
@@ -62,7 +63,7 @@ class Vlak:
             environment.update(env)
         self.started = time.monotonic()
         self.process = subprocess.Popen([os.path.join(self.folder, "vlak")], cwd=self.folder,
-                                        env=environment)
+                                        env=environment, stderr=stderr)
         # A start that fails shows a message box instead of the main window.
         self.window = wait_for("the main window", self._findwindow) if main_window else None
 

@@ -170,6 +170,7 @@ class voice : public tts5::automationvoice {
     voice(journal &log, int speakms, tts4::hresult interests = 0)
         : log(log), speakms(speakms), interests(interests) {}
     tts4::hresult setEventInterests(std::uint32_t) override { return interests; }
+    void prepare() override { log.calls.push_back("prepare"); }
     tts4::hresult Speak(const QString &text, std::uint32_t flags, int *stream) override {
         log.calls.push_back("Speak " + std::to_string(flags) + " " + text.toStdString());
         if (flags & tts5::svsfpurgebeforespeak) {

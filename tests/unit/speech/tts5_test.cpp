@@ -1,14 +1,12 @@
 #include "platform/tts5/tts5.h"
+#include "tests/unit/speech/fakedaemon.h"
 #include "tests/unit/speech/speechfakes.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace speechtest;
 
@@ -26,71 +24,18 @@ struct listener {
     std::vector<int> started, ended;
 };
 
-// A daemon that accepts every command and queues every message but never speaks one: no
-// begin, no end. Runs on its own thread, since the client blocks on its replies.
-class silentdaemon {
-  public:
-    silentdaemon() : path("/tmp/vlak-silentdaemon-" + std::to_string(getpid()) + ".sock") {
-        unlink(path.c_str());
-        server = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-        bind(server, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        listen(server, 4);
-        worker = std::thread([this] { serve(); });
+// Measures the longest time the event loop went without running a 10 ms timer.
+struct ticker {
+    ticker() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout,
+                         [this] { maxgap = std::max(maxgap, clock.restart()); });
+        clock.start();
+        timer.start();
     }
-    ~silentdaemon() {
-        stopping = true;
-        shutdown(server, SHUT_RDWR);
-        close(server);
-        worker.join();
-        unlink(path.c_str());
-    }
-    std::string address() const { return "unix_socket:" + path; }
-
-  private:
-    void serve() {
-        while (!stopping) {
-            const int c = accept(server, nullptr, nullptr);
-            if (c < 0)
-                return;
-            std::string pending;
-            bool data = false;
-            int nextid = 1;
-            char buf[4096];
-            ssize_t n;
-            while ((n = read(c, buf, sizeof buf)) > 0) {
-                pending.append(buf, std::size_t(n));
-                std::size_t eol;
-                while ((eol = pending.find("\r\n")) != std::string::npos) {
-                    const std::string line = pending.substr(0, eol);
-                    pending.erase(0, eol + 2);
-                    std::string reply;
-                    if (data) {
-                        if (line == ".") {
-                            data = false;
-                            reply =
-                                "225-" + std::to_string(nextid++) + "\r\n225 OK MESSAGE QUEUED\r\n";
-                        }
-                    } else if (line == "SPEAK" || line == "speak") {
-                        data = true;
-                        reply = "230 OK RECEIVING DATA\r\n";
-                    } else {
-                        reply = "200 OK\r\n";
-                    }
-                    if (!reply.empty() && write(c, reply.data(), reply.size()) < 0)
-                        break;
-                }
-            }
-            close(c);
-        }
-    }
-
-    std::string path;
-    int server = -1;
-    std::atomic<bool> stopping{false};
-    std::thread worker;
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 maxgap = 0;
 };
 
 } // namespace
@@ -128,8 +73,10 @@ TEST(tts5, unreachabledaemonfallsbacktotheembeddedengine) {
     EXPECT_EQ(l.started.size(), l.ended.size());
 }
 
-TEST(tts5, anendthatnevercomesgiveswaytothefallback) {
-    silentdaemon daemon;
+// A daemon busy with another client's long speech holds our texts in its queue: as long as it
+// answers, it is waited for, however long.
+TEST(tts5, adaemonthatanswersisnotgivenupforaslowqueue) {
+    fakedaemon daemon;
     recordingstream out(50.0);
     tts5::options o;
     o.address = daemon.address();
@@ -139,7 +86,101 @@ TEST(tts5, anendthatnevercomesgiveswaytothefallback) {
     auto voice = tts5::createvoice(&out, o);
     listener l(*voice);
     voice->setEventInterests(tts5::sveallevents);
-    ASSERT_TRUE(tts5::usesdaemon(*voice));
+    voice->prepare();
+    ASSERT_TRUE(loop::waituntil([&] { return tts5::usesdaemon(*voice); }, 3000));
+
+    int a = 0;
+    ASSERT_EQ(voice->Speak("Prvá.", tts5::svsflagsasync, &a), tts4::s_ok);
+    loop::waituntil([] { return false; }, 1500);
+    EXPECT_TRUE(tts5::usesdaemon(*voice));
+    EXPECT_EQ(daemon.messages, 1);
+    EXPECT_FALSE(l.ended_(a));
+    EXPECT_TRUE(out.samples.empty());
+}
+
+// A daemon that stops answering, at any point, is given up within a second, and the embedded
+// engine says what happened and then the texts the daemon held, in order. No call of the UI
+// thread waits for the daemon meanwhile.
+TEST(tts5, adaemonthatstopsansweringgiveswaytotheembeddedengine) {
+    struct when {
+        const char *name;
+        bool answersatfirst;
+        bool begins;
+        int withinms;
+    };
+    const when cases[] = {
+        {"a socket that never answers", false, false, 1500 + 300},
+        {"stopped with a text queued", true, false, 800 + 200 + 300},
+        {"stopped while speaking", true, true, 800 + 200 + 300},
+    };
+    for (const when &w : cases) {
+        SCOPED_TRACE(w.name);
+        fakedaemon daemon;
+        daemon.answers = w.answersatfirst;
+        daemon.begins = w.begins;
+        recordingstream out(50.0);
+        tts5::options o;
+        o.address = daemon.address();
+        o.autospawn = false;
+        auto voice = tts5::createvoice(&out, o);
+        int notices = 0;
+        tts5::setlostnotice(*voice, [&] {
+            ++notices;
+            return QStringLiteral("Hlas neodpoveda.");
+        });
+        listener l(*voice);
+        voice->setEventInterests(tts5::sveallevents);
+        ticker tick;
+        voice->prepare();
+        if (w.answersatfirst) {
+            ASSERT_TRUE(loop::waituntil([&] { return tts5::usesdaemon(*voice); }, 3000));
+            int first = 0;
+            voice->Speak("Prvá.", tts5::svsflagsasync, &first);
+            ASSERT_TRUE(loop::waituntil([&] { return daemon.messages == 1; }, 3000));
+            if (w.begins) {
+                ASSERT_TRUE(loop::waituntil([&] { return !l.started.empty(); }, 3000));
+            }
+            daemon.answers = false;
+        }
+        QElapsedTimer t;
+        t.start();
+        int a = 0, b = 0;
+        ASSERT_EQ(voice->Speak("Druhá.", tts5::svsflagsasync, &a), tts4::s_ok);
+        ASSERT_EQ(voice->Speak("Tretia.", tts5::svsflagsasync, &b), tts4::s_ok);
+        EXPECT_LT(t.elapsed(), 50) << "Speak returned at once";
+        EXPECT_TRUE(loop::waituntil([&] { return !out.samples.empty(); }, 5000));
+        EXPECT_LT(t.elapsed(), w.withinms) << "the embedded engine spoke in time";
+        EXPECT_FALSE(tts5::usesdaemon(*voice));
+        EXPECT_TRUE(loop::waituntil([&] { return l.ended_(a) && l.ended_(b); }, 5000));
+        EXPECT_EQ(l.started.size(), l.ended.size());
+        EXPECT_EQ(notices, 1);
+        EXPECT_LT(tick.maxgap, 200) << "the event loop kept running";
+
+        // Later texts go straight to the embedded engine, with no second notice.
+        int c = 0;
+        ASSERT_EQ(voice->Speak("Štvrtá.", tts5::svsfdefault, &c), tts4::s_ok);
+        EXPECT_TRUE(l.ended_(c));
+        EXPECT_EQ(notices, 1);
+        // Ending the voice does not wait for the stuck daemon either.
+        t.restart();
+        voice.reset();
+        EXPECT_LT(t.elapsed(), 50);
+    }
+}
+
+// A text the daemon began to speak whose end never comes is spoken by the embedded engine.
+TEST(tts5, abegunutterancewhoseendnevercomesgiveswaytothefallback) {
+    fakedaemon daemon;
+    daemon.begins = true;
+    recordingstream out(50.0);
+    tts5::options o;
+    o.address = daemon.address();
+    o.autospawn = false;
+    o.deadlinebasems = 300;
+    o.deadlineperchar = 0;
+    auto voice = tts5::createvoice(&out, o);
+    listener l(*voice);
+    voice->setEventInterests(tts5::sveallevents);
 
     QElapsedTimer t;
     t.start();
@@ -154,6 +195,21 @@ TEST(tts5, anendthatnevercomesgiveswaytothefallback) {
     EXPECT_GT(out.samples.size(), std::size_t(out.rate / 4)) << "both texts were spoken";
 }
 
+// Nothing is connected before the voice is prepared or speaks.
+TEST(tts5, novoicenoconnection) {
+    fakedaemon daemon;
+    recordingstream out(50.0);
+    tts5::options o;
+    o.address = daemon.address();
+    o.autospawn = false;
+    auto voice = tts5::createvoice(&out, o);
+    voice->setEventInterests(tts5::sveallevents);
+    loop::waituntil([] { return false; }, 300);
+    EXPECT_EQ(daemon.clients, 0);
+    voice->prepare();
+    EXPECT_TRUE(loop::waituntil([&] { return tts5::usesdaemon(*voice); }, 3000));
+}
+
 // Needs a running speech-dispatcher with an audio output (the test command starts one with a
 // PulseAudio null sink); skipped when none answers.
 TEST(tts5, speaksthrougharealdaemon) {
@@ -163,7 +219,8 @@ TEST(tts5, speaksthrougharealdaemon) {
     auto voice = tts5::createvoice(&out, o);
     listener l(*voice);
     voice->setEventInterests(tts5::sveallevents);
-    if (!tts5::usesdaemon(*voice))
+    voice->prepare();
+    if (!loop::waituntil([&] { return tts5::usesdaemon(*voice); }, 3000))
         GTEST_SKIP() << "no speech-dispatcher daemon reachable";
 
     int a = 0, b = 0;
