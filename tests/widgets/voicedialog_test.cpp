@@ -311,32 +311,35 @@ TEST_F(voicedialog, thevoiceitemafterarunisasbeforeit) {
         a.programentry = [](zumcommands &) {};
         a.cycle.StartsubmenuClick();
         EXPECT_EQ(a.form1->Voicesubmenu->isEnabled(), c.enabled) << c.settings;
+        app.reset();
+    }
+}
 
-        // The system voice is reached only when it is chosen: at start by the settings, later by
-        // its menu item. Any other start leaves the speech service alone.
-        TEST_F(voicedialog, thesystemvoiceisreachedonlywhenchosen) {
-            struct when {
-                const char *settings;
-                int preparedatstart;
-            };
-            const when cases[] = {
-                {nullptr, 0},
-                {"[voice]\nvoiceallowed=1\n", 0},
-                {"[voice]\nvoiceallowed=0\nsapi5=0\n", 0},
-                {"[voice]\nvoiceallowed=1\nsapi5=1\n", 1},
-            };
-            for (const when &w : cases) {
-                SCOPED_TRACE(w.settings ? w.settings : "no settings file");
-                QFile::remove(path("vlak.ini"));
-                if (w.settings)
-                    writefile("vlak.ini", w.settings);
-                log.calls.clear();
-                application &a = start();
-                EXPECT_EQ(std::int64_t(log.with("prepare").size()), w.preparedatstart);
-                if (!a.form1->usesapi5submenu->isChecked()) {
-                    a.form1->usesapi5submenu->trigger();
-                    EXPECT_EQ(log.with("prepare").size(), 1u) << "choosing it reaches it";
-                }
-                app.reset();
-            }
+// The system voice is reached only when it is chosen: at start by the settings, later by its
+// menu item. Any other start leaves the speech service alone.
+TEST_F(voicedialog, thesystemvoiceisreachedonlywhenchosen) {
+    struct when {
+        const char *settings;
+        int preparedatstart;
+    };
+    const when cases[] = {
+        {nullptr, 0},
+        {"[voice]\nvoiceallowed=1\n", 0},
+        {"[voice]\nvoiceallowed=0\nsapi5=0\n", 0},
+        {"[voice]\nvoiceallowed=1\nsapi5=1\n", 1},
+    };
+    for (const when &w : cases) {
+        SCOPED_TRACE(w.settings ? w.settings : "no settings file");
+        QFile::remove(path("vlak.ini"));
+        if (w.settings)
+            writefile("vlak.ini", w.settings);
+        log.calls.clear();
+        application &a = start();
+        EXPECT_EQ(std::int64_t(log.with("prepare").size()), w.preparedatstart);
+        if (!a.form1->usesapi5submenu->isChecked()) {
+            a.form1->usesapi5submenu->trigger();
+            EXPECT_EQ(log.with("prepare").size(), 1u) << "choosing it reaches it";
         }
+        app.reset();
+    }
+}
