@@ -48,16 +48,19 @@ void screenarea::flush() {
         if (pendingscrolled > shownscrolled)
             scroll(int(std::min<std::uint64_t>(pendingscrolled - shownscrolled, screen::rowcount)));
         shownscrolled = pendingscrolled;
-        for (int i = 0; i < screen::rowcount; ++i)
-            if (shown[i] != pending[i])
-                replacerow(i, pending[i]);
-        pending.clear();
+        replacechanged();
     }
-    const QTextBlock block = document()->findBlockByNumber(cursorrow);
-    QTextCursor caret(block);
-    caret.setPosition(block.position() + std::clamp(cursorcolumn, 0, block.length() - 1));
-    if (caret.position() != textCursor().position())
+    const int at = caretposition();
+    if (at != textCursor().position()) {
+        QTextCursor caret(document());
+        caret.setPosition(at);
         setTextCursor(caret);
+    }
+}
+
+int screenarea::caretposition() const {
+    const QTextBlock block = document()->findBlockByNumber(cursorrow);
+    return block.position() + std::clamp(cursorcolumn, 0, block.length() - 1);
 }
 
 void screenarea::scroll(int up) {
@@ -78,21 +81,37 @@ void screenarea::scroll(int up) {
         shown << QString();
 }
 
-void screenarea::replacerow(int row, const QString &text) {
-    // Only the characters between the unchanged beginning and end are replaced: a screen
-    // reader says what was printed, not the whole row again.
-    const QString &old = shown[row];
+void screenarea::replacechanged() {
+    // Everything printed since the last showing is one replacement, from the first character
+    // that changed to the last: a screen reader says it as one message, and says nothing that
+    // was there before.
+    const QString old = shown.join(QLatin1Char('\n'));
+    const QString now = pending.join(QLatin1Char('\n'));
+    shown = pending;
+    pending.clear();
     qsizetype same = 0;
-    while (same < old.size() && same < text.size() && old[same] == text[same])
+    while (same < old.size() && same < now.size() && old[same] == now[same])
         ++same;
+    if (same == old.size() && same == now.size())
+        return;
     qsizetype tail = 0;
-    while (tail < old.size() - same && tail < text.size() - same &&
-           old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+    while (tail < old.size() - same && tail < now.size() - same &&
+           old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
-    const int start = document()->findBlockByNumber(row).position() + int(same);
+    // When only blanks and line ends lie between the new text and the cursor, they go with it,
+    // so the insertion ends at the caret: a screen reader takes that as output to speak even
+    // when the last key was no typing (Ctrl+S).
+    const qsizetype caret = [&] {
+        qsizetype position = 0;
+        for (int r = 0; r < cursorrow; ++r)
+            position += shown[r].size() + 1;
+        return position + std::clamp<qsizetype>(cursorcolumn, 0, shown[cursorrow].size());
+    }();
+    const qsizetype end = now.size() - tail;
+    if (caret > end && caret <= now.size() && now.mid(end, caret - end).trimmed().isEmpty())
+        tail = now.size() - caret;
     QTextCursor edit(document());
-    edit.setPosition(start);
-    edit.setPosition(start + int(old.size() - same - tail), QTextCursor::KeepAnchor);
-    edit.insertText(text.mid(same, text.size() - same - tail));
-    shown[row] = text;
+    edit.setPosition(int(same));
+    edit.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
+    edit.insertText(now.mid(same, now.size() - tail - same));
 }

@@ -26,7 +26,8 @@ class screenarea : public QPlainTextEdit {
   private:
     void flush();
     void scroll(int rowsup);
-    void replacerow(int row, const QString &text);
+    void replacechanged();
+    int caretposition() const;
 
     QStringList shown, pending;
     std::uint64_t shownscrolled = 0, pendingscrolled = 0;

@@ -12,7 +12,8 @@ import time
 
 from vlakdriver import wait_for
 
-SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?:\[?\{)", re.M | re.S)
+SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?\[?\{'established'",
+                    re.M | re.S)
 
 
 class Orca:

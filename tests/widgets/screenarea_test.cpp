@@ -90,6 +90,8 @@ TEST_F(screenarea_, printingaddsonlythenewtext) {
     a.scr.scrnewline();
     QTest::qWait(0);
     EXPECT_EQ(added, (std::vector<QString>{"Je v nom 28 cestujucich.", "Vlak ide."}));
+    // The second insertion ends at the caret, at the start of the next row.
+    EXPECT_EQ(a.form1->printmemo->textCursor().position(), 81);
 
     added.clear();
     QStringList printed;
@@ -103,6 +105,9 @@ TEST_F(screenarea_, printingaddsonlythenewtext) {
             QTest::qWait(0);
     }
     QTest::qWait(0);
-    EXPECT_EQ(QStringList(added.begin(), added.end()), printed);
+    const auto wordsof = [](const QStringList &pieces) {
+        return pieces.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
+    };
+    EXPECT_EQ(wordsof(QStringList(added.begin(), added.end())), wordsof(printed));
     EXPECT_EQ(rows()[22].trimmed(), printed.back());
 }
