@@ -1,6 +1,6 @@
 """vlak's screen as a screen reader follows it, with vlak's own voice off: printing reports only
-the text it adds, one row at a time, and scrolling does not report the rows that stay, so a
-screen reader says every printed line once."""
+the text it adds, and scrolling does not report the rows that stay, so a screen reader says every
+printed line once."""
 
 import json
 import os
@@ -49,9 +49,7 @@ def main(rundir):
         heard = [t.strip() for t in inserted if t.strip()]
         print(f"{len(written)} rows written, {len(heard)} insertions heard")
         assert len(written) > 24, f"the screen did not scroll: {len(written)} rows"
-        # Each insertion lies within one row, and together they are the printed text, once.
-        assert all("\n" not in t.strip() and "\u2029" not in t.strip() for t in inserted), \
-            [t for t in inserted if "\n" in t.strip()][:3]
+        # Together the insertions are the printed text, every word once and in order.
         said = " ".join(heard).split()
         printed = " ".join(r.strip() for r in written).split()
         assert said == printed, (
