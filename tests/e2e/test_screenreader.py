@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from screenfollower import ScreenFollower  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
 LISTENER = os.path.join(os.path.dirname(__file__), "textevents.py")
 
@@ -33,15 +33,21 @@ def main(rundir):
         follower = ScreenFollower()
         wait_for("the screen", lambda: vlak.screen() is not None)
         vlak.keys("ctrl+s")
-        # Through the opening and the first stations: enough to scroll the screen.
-        for _ in range(40):
+        # Runs of the game, answering each question, until the screen has scrolled.
+        for _ in range(150):
             time.sleep(0.4)
             text = vlak.screen()
             if text is not None:
                 follower.update(text)
-            if any("?" in r for r in follower.written()[-3:]):
+            if len(follower.written()) > 30:
                 break
-            vlak.keys("space")
+            dialog = find_window("^Vlo")
+            if dialog:
+                vlak.keys("1", "Return", window=dialog)
+            elif follower.written() and follower.written()[-1] == "hotovo":
+                vlak.keys("ctrl+s")
+            else:
+                vlak.keys("space")
         time.sleep(1.0)
         follower.update(vlak.screen())
         written = follower.written()
