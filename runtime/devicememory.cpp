@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <charconv>
 #include <cmath>
 
 void devicememory::loadram() {
@@ -14,33 +15,35 @@ void devicememory::loadram() {
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         unreadable = true;
-        throw runerror("Cannot read the memory image " + filepath + ": " +
-                       file.errorString().toStdString());
+        throw runerror(
+            {usertext::id::memoryunreadable, {filepath, file.errorString().toStdString()}});
     }
     const qint64 got = file.read(reinterpret_cast<char *>(bytes.data()), qint64(size));
     if (got < 0) {
         unreadable = true;
         bytes.fill(0);
-        throw runerror("Cannot read the memory image " + filepath + ": " +
-                       file.errorString().toStdString());
+        throw runerror(
+            {usertext::id::memoryunreadable, {filepath, file.errorString().toStdString()}});
     }
 }
 
 void devicememory::saveram() const {
     if (unreadable)
-        throw runerror("The memory image " + filepath +
-                       " could not be read at start, so it was left as it is.");
+        throw runerror({usertext::id::memoryleftalone, {filepath}});
     QSaveFile file(QString::fromStdString(filepath));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char *>(bytes.data()), qint64(size)) != qint64(size) ||
         !file.commit())
-        throw runerror("Cannot save the memory image " + filepath + ": " +
-                       file.errorString().toStdString());
+        throw runerror({usertext::id::memoryunsaved, {filepath, file.errorString().toStdString()}});
 }
 
 std::uint8_t devicememory::peek(double address) const {
     const double a = std::trunc(address);
-    if (!(a >= 0 && a < double(size)))
-        throw runerror("PEEK address out of range: " + std::to_string(a));
+    if (!(a >= 0 && a < double(size))) {
+        // Shortest form, with a point whatever the regional settings.
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, a);
+        throw runerror({usertext::id::peekoutofrange, {std::string(text, written.ptr)}});
+    }
     return bytes[size_t(a)];
 }

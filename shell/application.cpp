@@ -31,7 +31,7 @@ application::application(const QString &exepath, char decimalseparator)
           [this] { library.resetrun(); },
           [this] { programentry(library); },
           [this] { print.printstr(lang.text(25), 0); },
-          [](const std::string &message) { messagebox::showtext(QString::fromStdString(message)); },
+          [](const std::exception &error) { messagebox::showerror(error); },
       }) {
     createmainwindow(exepath);
     keys.h = mainkeys::hooks{
@@ -60,7 +60,7 @@ application::application(const QString &exepath, char decimalseparator)
         try {
             form3->environmentsubmenuClick();
         } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(e.what()));
+            messagebox::showerror(e);
         }
     });
     createvoicedialog();
@@ -78,14 +78,14 @@ void application::createvoicedialog() {
             TForm4::context{lang, speech, sapi4, ini, [this] { return form1->windowTitle(); }},
             form1.get());
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
     QObject::connect(form1->Voicesubmenu, &QAction::triggered, [this] {
         try {
             if (form4)
                 form4->VoicesubmenuClick();
         } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(e.what()));
+            messagebox::showerror(e);
         }
     });
     QObject::connect(form1->usesapi5submenu, &QAction::triggered, [this] { usesapi5submenuClick(); });
@@ -101,7 +101,7 @@ void application::usesapi5submenuClick() {
         sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
         sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
 }
 
@@ -127,12 +127,14 @@ void application::createsoundsdialog() {
         try {
             form5->soundssubmenuClick();
         } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(e.what()));
+            messagebox::showerror(e);
         }
     });
 }
 
-application::~application() = default;
+application::~application() {
+    messagebox::uselanguage(nullptr);
+}
 
 std::string application::settingspath(const QString &exepath) {
     const QFileInfo info(exepath);
@@ -155,6 +157,7 @@ QString application::title(const QString &exepath, const language &lang) {
 
 void application::createmainwindow(const QString &exepath) {
     lang.readlanguage();
+    messagebox::uselanguage(&lang);
     form1 = std::make_unique<TForm1>(lang, title(exepath, lang));
     scr.onchange = [this] { form1->showscreen(scr.lines()); };
     form1->showscreen(scr.lines());
@@ -176,13 +179,13 @@ void application::createmainwindow(const QString &exepath) {
         speech.flags.usesapi5 = speech.flags.engineready = sapi5;
         form1->Voicesubmenu->setEnabled(speech.flags.voiceallowed && !sapi5);
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
     // An unreadable memory image is told and then left alone; the sound file still loads.
     try {
         memory.loadram();
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
     loadsoundfile();
 }
@@ -194,7 +197,8 @@ void application::loadsoundfile() {
     if (result.outcome == soundcommands::loadresult::missing)
         messagebox::show(lang.text(42) + " sounds.dat");
     else
-        messagebox::showtext(QString::fromStdString(result.message));
+        messagebox::showtext(
+            QString::fromStdString(usertext::text(result.message, lang.lookupbase())));
     processend::endprocess(1);
 }
 
@@ -209,7 +213,7 @@ void application::saveramreporting() {
     try {
         memory.saveram();
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
 }
 

@@ -27,7 +27,7 @@ template <class F> void reported(F &&f) {
     try {
         f();
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
 }
 

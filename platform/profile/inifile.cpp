@@ -166,8 +166,8 @@ void inifile::writestring(const std::string &section, const std::string &key,
     QSaveFile out(QString::fromStdString(filepath));
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(text.data(), qint64(text.size())) != qint64(text.size()) || !out.commit())
-        throw profileerror("Cannot write the settings file " + filepath + ": " +
-                           out.errorString().toStdString());
+        throw profileerror(
+            {usertext::id::settingsunwritable, {filepath, out.errorString().toStdString()}});
 }
 
 void inifile::writeint(const std::string &section, const std::string &key, int value) {

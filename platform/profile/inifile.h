@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/messages/usermessage.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace profile {
 
-struct profileerror : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct profileerror : usertext::error {
+    using usertext::error::error;
 };
 
 // A settings file in the ini format: "[section]" lines followed by "key=value" lines. Section and
