@@ -120,8 +120,10 @@ def test_unusable_sound_files(rundir):
 
     cases = [
         ("missing", remove, lambda t: t == "Nelze nalézt soubor sounds.dat"),
-        ("corrupt", garbage, lambda t: "sounds.dat" in t and t != "Nelze nalézt soubor sounds.dat"),
-        ("truncated", truncate, lambda t: "sounds.dat" in t and "Nelze" not in t),
+        # The faults are told in the interface language, Czech by default.
+        ("corrupt", garbage,
+         lambda t: t.endswith("sounds.dat: není zvukový soubor (chybná značka na začátku)")),
+        ("truncated", truncate, lambda t: "sounds.dat: soubor je zkrácený ve zvuku" in t),
     ]
     for name, prepare, expected in cases:
         unusable_sound_file(rundir, name, prepare, expected)

@@ -17,6 +17,7 @@ add_custom_target(testlocales ALL DEPENDS ${outputs})
 # tests check that it really took effect, so a locale that failed to load cannot pass unnoticed.
 set(formatting "formatnum.*:printnum.*:printstr.*:texttonumber.*:inputnum.*:valstr.*:values.*")
 set(formatting "${formatting}:settings.*:inifile.*:catalog.*:regionalsettings.*:processlocale.*")
+set(formatting "${formatting}:usermessage.*")
 foreach(target unit_tests widget_tests)
   target_compile_definitions(${target} PRIVATE VLAK_LOCPATH="${VLAK_LOCPATH}")
   add_dependencies(${target} testlocales)

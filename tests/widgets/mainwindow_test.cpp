@@ -125,7 +125,8 @@ TEST_F(mainwindow, afailedsaveatexitistoldnotcrashed) {
     a.form1->show();
     a.form1->exitsubmenu->trigger();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Cannot save the memory image")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Nelze uložit obraz paměti")))
+        << messages[0].toStdString();
     EXPECT_FALSE(a.form1->isVisible());
 }
 

@@ -212,7 +212,7 @@ TEST_F(soundsdialog, asettingsfilethatcannotbewrittenistold) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("vlak.ini"));
     opendialog([](TForm5 &d) { d.okbitbtn->click(); });
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Cannot write the settings file"))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Nelze zapsat soubor nastavení")))
         << messages[0].toStdString();
     EXPECT_TRUE(a.form1->isVisible());
 }
