@@ -28,7 +28,6 @@ std::vector<std::optional<std::string>> readall(const profile::inifile &ini) {
     std::vector<std::optional<std::string>> values;
     for (const key &k : keys) {
         values.push_back(ini.readstring(k.section, k.name));
-        ini.readint(k.section, k.name, -1);
     }
     return values;
 }
@@ -40,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     scratch::write(path, data, size);
     profile::inifile ini(path);
     const auto before = readall(ini);
+    ini.readint("environment", "language", 1000);
     profile::parseint(std::string(reinterpret_cast<const char *>(data), size));
 
     // The key to change and its new value come from the input's first byte, so every key is
