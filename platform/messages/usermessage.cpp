@@ -95,6 +95,30 @@ constexpr std::array<entry, std::size_t(id::count)> texts{{
      "{1}: veľkosť {2} bajtov je oveľa väčšia než pri akomkoľvek zvukovom súbore"},
     /* soundcannotread */
     {"{1}: nelze číst: {2}", "{1}: cannot read: {2}", "{1}: nie je možné čítať: {2}"},
+    /* speechsucceeded */
+    {"Operace se podařila.", "The operation succeeded.", "Operácia sa podarila."},
+    /* speechnotimplemented */
+    {"Hlasový modul tuto operaci neumí.", "The speech engine does not implement this operation.",
+     "Hlasový modul túto operáciu nevie vykonať."},
+    /* speechinvalidargument */
+    {"Hlasový modul dostal neplatný parametr.", "The speech engine was given an invalid argument.",
+     "Hlasový modul dostal neplatný parameter."},
+    /* speechvoicenotinstalled */
+    {"Zvolený hlas není nainstalován.", "The selected voice is not installed.",
+     "Zvolený hlas nie je nainštalovaný."},
+    /* speechsynthesisfailed */
+    {"Syntéza řeči (espeak-ng) selhala nebo není nainstalována.",
+     "The speech synthesiser (espeak-ng) failed or is not installed.",
+     "Syntéza reči (espeak-ng) zlyhala alebo nie je nainštalovaná."},
+    /* speechqueuefull */
+    {"Hlasový modul má ve frontě příliš mnoho textu.",
+     "The speech engine has too much text waiting.", "Hlasový modul má v rade príliš veľa textu."},
+    /* speechnotregistered */
+    {"Příjemce oznámení není u hlasového modulu zaregistrován.",
+     "The notification sink is not registered with the speech engine.",
+     "Príjemca oznámení nie je v hlasovom module zaregistrovaný."},
+    /* speechfailed */
+    {"Hlasový modul selhal.", "The speech engine failed.", "Hlasový modul zlyhal."},
 }};
 
 } // namespace

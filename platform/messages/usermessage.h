@@ -37,6 +37,14 @@ enum class id {
     soundcannotopen,
     soundtoolarge,
     soundcannotread,
+    speechsucceeded,
+    speechnotimplemented,
+    speechinvalidargument,
+    speechvoicenotinstalled,
+    speechsynthesisfailed,
+    speechqueuefull,
+    speechnotregistered,
+    speechfailed,
     count
 };
 
