@@ -119,6 +119,33 @@ TEST_F(mainwindow, closingthewindowsavesthememoryimage) {
     EXPECT_EQ(saved.mid(100), QByteArray(65436, '\0'));
 }
 
+// The failure is told in the interface language; a stored language the catalog does not have
+// is Czech.
+TEST_F(mainwindow, afailedsaveistoldintheinterfacelanguage) {
+    const struct {
+        const char *language;
+        QString told;
+    } cases[] = {
+        {"1000", QStringLiteral("Nelze uložit obraz paměti ram.dat: ")},
+        {"2000", QStringLiteral("Cannot save the memory image ram.dat: ")},
+        {"3000", QStringLiteral("Nie je možné uložiť obraz pamäte ram.dat: ")},
+        {"99999", QStringLiteral("Nelze uložit obraz paměti ram.dat: ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        writefile("vlak.ini", QByteArray("[environment]\nlanguage=") + c.language + "\n");
+        messages.clear();
+        application &a = start();
+        ASSERT_TRUE(QDir(folder.path()).mkdir("ram.dat"));
+        a.form1->show();
+        a.form1->exitsubmenu->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(c.told)) << messages[0].toStdString();
+        app.reset();
+        ASSERT_TRUE(QDir(folder.path()).rmdir("ram.dat"));
+    }
+}
+
 TEST_F(mainwindow, afailedsaveatexitistoldnotcrashed) {
     application &a = start();
     ASSERT_TRUE(QDir(folder.path()).mkdir("ram.dat"));
