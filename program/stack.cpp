@@ -17,7 +17,7 @@ void pushlabel(std::int32_t label, labelstackptr &stack) {
 
 void poplabel(std::int32_t &label, labelstackptr &stack) {
     if (!stack)
-        throw runerror("RETURN without GOSUB");
+        throw runerror({usertext::id::returnwithoutgosub, {}});
     label = stack->labelno;
     stack = std::move(stack->next);
 }

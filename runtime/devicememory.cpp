@@ -41,7 +41,11 @@ void devicememory::saveram() const {
 
 std::uint8_t devicememory::peek(double address) const {
     const double a = std::trunc(address);
-    if (!(a >= 0 && a < double(size)))
-        throw runerror("PEEK address out of range: " + std::to_string(a));
+    if (!(a >= 0 && a < double(size))) {
+        // Shortest form, with a point whatever the regional settings.
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, a);
+        throw runerror({usertext::id::peekoutofrange, {std::string(text, written.ptr)}});
+    }
     return bytes[size_t(a)];
 }

@@ -106,7 +106,7 @@ std::optional<double> texttonumber(std::string_view text, char decimalseparator)
 
 void numericinput::inputnum(double &variable, std::uint8_t mode) {
     if (!dialog || !catalogtext)
-        throw runerror("INPUT is not available in this build");
+        throw runerror({usertext::id::inputunavailable, {}});
     bool typed = false;
     if (mode == 0 || mode == 2)
         inputbuffer.clear();

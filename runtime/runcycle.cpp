@@ -28,13 +28,14 @@ void runcycle::StartsubmenuClick() {
         if (QFile::exists(QString::fromStdString(datafile))) {
             data = std::make_unique<QFile>(QString::fromStdString(datafile));
             if (!data->open(QIODevice::ReadOnly | QIODevice::Text))
-                throw runerror("Cannot open " + datafile + ": " + data->errorString().toStdString());
+                throw runerror(
+                    {usertext::id::cannotopen, {datafile, data->errorString().toStdString()}});
         }
         runstarted = true;
         h.resetrun();
         h.program();
         h.printready();
     } catch (const std::exception &e) {
-        h.showerror(e.what());
+        h.showerror(e);
     }
 }

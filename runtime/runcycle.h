@@ -15,7 +15,7 @@ class runcycle {
         std::function<void()> resetrun;
         std::function<void()> program;
         std::function<void()> printready;
-        std::function<void(const std::string &message)> showerror;
+        std::function<void(const std::exception &error)> showerror;
     };
 
     explicit runcycle(hooks h, std::string datafile = "data.dta");

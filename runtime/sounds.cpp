@@ -34,7 +34,7 @@ soundcommands::loadresult soundcommands::loadsounds(const std::string &filename)
     try {
         waves.load(filename);
     } catch (const audio::soundfileerror &e) {
-        return {loadresult::damaged, e.what()};
+        return {loadresult::damaged, e.told};
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/wavelist.h"
+#include "platform/messages/usermessage.h"
 
 #include <QTimer>
 #include <cstdint>
@@ -19,7 +20,7 @@ class soundcommands {
         kind outcome = loaded;
         // For damaged: the fault, naming the file. For missing the caller shows catalog text 42
         // followed by " sounds.dat".
-        std::string message;
+        usertext::message message;
     };
     // Loads the wave list from the sound file. The caller ends the application unless loaded.
     loadresult loadsounds(const std::string &filename = "sounds.dat");

@@ -33,7 +33,7 @@ int hexdigit(char c) {
 // The integer conversion of the old runtime: blanks, sign, then decimal digits or "$" and
 // hexadecimal digits; the value must fit 32 bits and nothing may follow.
 double strtoint(const std::string &text) {
-    const std::string message = "'" + text + "' is not a valid integer value";
+    const usertext::message message{usertext::id::notinteger, {text}};
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;

@@ -39,15 +39,15 @@ application::application(const QString &exepath, char decimalseparator,
           [this] { library.resetrun(); },
           [this] { programentry(library); },
           [this] { print.printstr(lang.text(25), 0); },
-          [](const std::string &message) { messagebox::showtext(QString::fromStdString(message)); },
+          [](const std::exception &error) { messagebox::showerror(error); },
       }) {
     QCoreApplication::instance()->installEventFilter(&keyfeed);
     // A save killed half-way leaves its temporary file; the files themselves are whole.
     files::removestaletemps(ini.path());
     files::removestaletemps(memory.path());
     // A settings file that cannot be read or written is told once; the program goes on.
-    ini.onfault = [](const std::string &text) {
-        messagebox::showtext(QString::fromStdString(text));
+    ini.onfault = [this](const usertext::message &text) {
+        messagebox::showtext(QString::fromStdString(usertext::text(text, lang.languagebase)));
     };
     createmainwindow(exepath);
     keys.h = mainkeys::hooks{
@@ -115,7 +115,7 @@ void application::usesapi5submenuClick() {
         sounds.playnotes({on ? 400.0 : 600.0}, 50, 3);
         sounds.playnotes({on ? 600.0 : 400.0}, 50, 3);
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
 }
 
@@ -147,7 +147,9 @@ void application::createsoundsdialog() {
     });
 }
 
-application::~application() = default;
+application::~application() {
+    messagebox::uselanguage(nullptr);
+}
 
 std::string application::settingspath(const QString &exepath) {
     return places::besideexecutable(exepath.toStdString());
@@ -165,6 +167,7 @@ QString application::title(const QString &exepath, const language &lang) {
 
 void application::createmainwindow(const QString &exepath) {
     lang.readlanguage();
+    messagebox::uselanguage(&lang);
     form1 = std::make_unique<TForm1>(lang, title(exepath, lang));
     scr.onchange = [this] {
         form1->showscreen(scr.lines(), scr.scrolled(), scr.scrcursor.getrow(),
@@ -192,13 +195,13 @@ void application::createmainwindow(const QString &exepath) {
         speech.flags.usesapi5 = speech.flags.engineready = sapi5;
         form1->Voicesubmenu->setEnabled(speech.flags.voiceallowed && !sapi5);
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
     // An unreadable memory image is told and then left alone; the sound file still loads.
     try {
         memory.loadram();
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
     loadsoundfile();
     loadkeytables();
@@ -246,7 +249,8 @@ void application::loadsoundfile() {
     if (result.outcome == soundcommands::loadresult::missing)
         messagebox::show(lang.text(42) + " sounds.dat");
     else
-        messagebox::showtext(QString::fromStdString(result.message));
+        messagebox::showtext(
+            QString::fromStdString(usertext::text(result.message, lang.lookupbase())));
     processend::endprocess(1);
 }
 
@@ -266,7 +270,7 @@ void application::saveramreporting() {
     try {
         memory.saveram();
     } catch (const std::exception &e) {
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/messagebox.h"
 
 #include "platform/codepage/cp1250.h"
+#include "shell/language.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,10 @@ namespace {
 std::function<void(const QString &)> &handler() {
     static std::function<void(const QString &)> h;
     return h;
+}
+const language *&current() {
+    static const language *lang = nullptr;
+    return lang;
 }
 } // namespace
 
@@ -27,6 +32,12 @@ void showtext(const QString &text) {
 }
 
 void sethandler(std::function<void(const QString &)> h) { handler() = std::move(h); }
+
+void showerror(const std::exception &error) {
+    showtext(QString::fromStdString(current() ? current()->tell(error) : error.what()));
+}
+
+void uselanguage(const language *lang) { current() = lang; }
 
 } // namespace messagebox
 

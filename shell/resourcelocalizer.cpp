@@ -68,8 +68,9 @@ constexpr std::array<entry, textcount> catalog{{
 } // namespace
 
 std::string TResourceLocalizer::getstring(int base, int offset) {
-    const int id = base + offset;
-    const int language = id / 1000, index = id % 1000;
+    // Any base from a settings file: the sum is taken wide, so it cannot overflow.
+    const long long id = (long long)base + offset;
+    const long long language = id / 1000, index = id % 1000;
     if (id < 0 || language < 1 || language > 3 || index >= textcount)
         return {};
     const entry &e = catalog[size_t(index)];

@@ -48,7 +48,7 @@ void TForm5::sndvoltrackbarChange(int p) {
         w.sounds.playnotes({1000}, 100, 1);
     } catch (const std::exception &e) {
         // A sound file without the test tone's item: say so and leave the volume set.
-        messagebox::showtext(QString::fromStdString(e.what()));
+        messagebox::showerror(e);
     }
 }
 

@@ -21,8 +21,8 @@ struct speechflags {
 };
 
 // A failure reported by a speech engine, with a sentence for the message box.
-struct speecherror : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct speecherror : usertext::error {
+    using usertext::error::error;
 };
 // Throws speecherror when r is a failure.
 void checkspeech(tts4::hresult r);

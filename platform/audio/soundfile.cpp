@@ -16,20 +16,28 @@ class reader {
     reader(const std::vector<unsigned char> &bytes, const std::string &name)
         : bytes(bytes), name(name) {}
 
-    [[noreturn]] void fail(const std::string &fault) const {
-        throw soundfileerror(name + ": " + fault);
+    // The fault's words follow the file's name.
+    [[noreturn]] void fail(usertext::id fault, std::vector<std::string> words = {}) const {
+        words.insert(words.begin(), name);
+        throw soundfileerror({fault, std::move(words)});
     }
 
     std::size_t left() const { return bytes.size() - pos; }
 
-    void need(std::size_t count, const std::string &what) const {
-        if (left() < count)
-            fail("truncated: " + what + " needs " + std::to_string(count) + " bytes at offset " +
-                 std::to_string(pos) + ", only " + std::to_string(left()) + " left");
+    // The wave being read, 1 to count; 0 in the header.
+    std::uint32_t wave = 0, count = 0;
+
+    void need(std::size_t size) const {
+        if (left() >= size)
+            return;
+        const auto n = [](std::size_t v) { return std::to_string(v); };
+        if (wave == 0)
+            fail(usertext::id::soundtruncated, {n(size), n(pos), n(left())});
+        fail(usertext::id::soundtruncatedwave, {n(wave), n(count), n(size), n(pos), n(left())});
     }
 
-    std::uint32_t number(int size, const std::string &what) {
-        need(size, what);
+    std::uint32_t number(int size) {
+        need(size);
         std::uint32_t value = 0;
         for (int i = 0; i < size; ++i)
             value |= std::uint32_t(bytes[pos + i]) << (8 * i);
@@ -37,10 +45,10 @@ class reader {
         return value;
     }
 
-    const unsigned char *take(std::size_t count, const std::string &what) {
-        need(count, what);
+    const unsigned char *take(std::size_t size) {
+        need(size);
         const unsigned char *start = bytes.data() + pos;
-        pos += count;
+        pos += size;
         return start;
     }
 
@@ -67,53 +75,51 @@ void put(std::vector<unsigned char> &out, std::uint32_t value, int size) {
 } // namespace
 
 std::vector<wave> parse(const std::vector<unsigned char> &bytes, const std::string &name) {
+    using usertext::id;
+    const auto n = [](std::uint64_t v) { return std::to_string(v); };
     reader in(bytes, name);
     if (bytes.size() < sizeof magic || std::memcmp(bytes.data(), magic, sizeof magic) != 0)
-        in.fail("not a sound file (wrong magic)");
-    in.take(sizeof magic, "magic");
-    const std::uint32_t fileversion = in.number(2, "the version");
+        in.fail(id::soundnotasoundfile);
+    in.take(sizeof magic);
+    const std::uint32_t fileversion = in.number(2);
     if (fileversion != version)
-        in.fail("version " + std::to_string(fileversion) + " is not supported (expected " +
-                std::to_string(version) + ")");
-    if (in.number(2, "the flags") != 0)
-        in.fail("unknown flags in the header");
-    const std::uint32_t count = in.number(4, "the wave count");
+        in.fail(id::soundversion, {n(fileversion), n(version)});
+    if (in.number(2) != 0)
+        in.fail(id::soundflags);
+    const std::uint32_t count = in.number(4);
     if (count == 0 || count > maxwaves)
-        in.fail("wave count " + std::to_string(count) + " is outside 1 to " +
-                std::to_string(maxwaves));
+        in.fail(id::soundcount, {n(count), n(maxwaves)});
 
     std::vector<wave> waves;
     std::set<std::string> names;
+    in.count = count;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string where = "wave " + std::to_string(i + 1) + " of " + std::to_string(count);
-        const std::uint32_t namelen = in.number(1, where + ": the name length");
+        in.wave = i + 1;
+        const std::string at = n(i + 1), of = n(count);
+        const std::uint32_t namelen = in.number(1);
         if (namelen == 0 || namelen > maxname)
-            in.fail(where + ": name length " + std::to_string(namelen) + " is outside 1 to " +
-                    std::to_string(maxname));
-        const auto *namebytes = in.take(namelen, where + ": the name");
+            in.fail(id::soundnamelength, {at, of, n(namelen), n(maxname)});
+        const auto *namebytes = in.take(namelen);
         wave w;
         w.name.assign(reinterpret_cast<const char *>(namebytes), namelen);
         if (!validname(w.name))
-            in.fail(where + ": the name holds characters other than letters and digits");
-        const std::string item = where + " ('" + w.name + "')";
+            in.fail(id::soundnamechars, {at, of});
         if (!names.insert(w.name).second)
-            in.fail(item + ": the name occurs twice");
-        w.rate = in.number(4, item + ": the rate");
+            in.fail(id::soundnametwice, {at, of, w.name});
+        w.rate = in.number(4);
         if (w.rate < minrate || w.rate > maxrate)
-            in.fail(item + ": rate " + std::to_string(w.rate) + " is outside " +
-                    std::to_string(minrate) + " to " + std::to_string(maxrate));
-        const std::uint32_t frames = in.number(4, item + ": the length");
+            in.fail(id::soundrate, {at, of, w.name, n(w.rate), n(minrate), n(maxrate)});
+        const std::uint32_t frames = in.number(4);
         if (frames == 0 || frames > maxframes)
-            in.fail(item + ": length " + std::to_string(frames) + " samples is outside 1 to " +
-                    std::to_string(maxframes));
-        const auto *data = in.take(std::size_t(frames) * 2, item + ": the samples");
+            in.fail(id::soundlength, {at, of, w.name, n(frames), n(maxframes)});
+        const auto *data = in.take(std::size_t(frames) * 2);
         w.samples.resize(frames);
         for (std::uint32_t f = 0; f < frames; ++f)
             w.samples[f] = std::int16_t(std::uint16_t(data[2 * f] | (data[2 * f + 1] << 8)));
         waves.push_back(std::move(w));
     }
     if (in.left() != 0)
-        in.fail(std::to_string(in.left()) + " unexpected bytes after the last wave");
+        in.fail(id::soundextrabytes, {n(in.left())});
     return waves;
 }
 

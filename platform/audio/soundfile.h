@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/messages/usermessage.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ struct wave {
     std::vector<std::int16_t> samples;
 };
 
-struct soundfileerror : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct soundfileerror : usertext::error {
+    using usertext::error::error;
 };
 
 namespace soundfile {

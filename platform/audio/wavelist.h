@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/messages/usermessage.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -9,9 +11,9 @@
 namespace audio {
 
 // Raised for a name the list does not hold; the text is the one a run shows when it ends.
-struct wavenotfound : std::runtime_error {
+struct wavenotfound : usertext::error {
     explicit wavenotfound(const std::string &name)
-        : std::runtime_error("Wave '" + name + "' not found") {}
+        : usertext::error({usertext::id::wavenotfound, {name}}) {}
 };
 
 class waveitem {

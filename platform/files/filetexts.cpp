@@ -6,43 +6,19 @@
 namespace files::texts {
 namespace {
 
-struct entry {
-    id which;
-    const char *english;
-};
-
-constexpr entry templates[] = {
-    {id::settingsunreadable,
-     "The settings file %1 cannot be read: %2. It is left as it is; the program uses the "
-     "default settings, and changes made now last until it ends."},
-    {id::settingsunwritable,
-     "The settings file %1 cannot be written: %2. Changes made now last until the program "
-     "ends; they are not stored."},
-    {id::memoryunreadable,
-     "The memory image %1 cannot be read: %2. It is left as it is, and the memory starts "
-     "empty."},
-    {id::memoryunwritable, "The memory image %1 cannot be saved: %2. The old file is kept."},
-    {id::soundsunreadable, "The sound file %1 cannot be read: %2."},
-};
-
-std::string replaceall(std::string text, const std::string &mark, const std::string &value) {
-    for (size_t at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
-}
-
 std::string decimal(std::uint64_t n) {
     return std::to_string(n); // digits only: the same under every locale
 }
 
 } // namespace
 
-std::string format(id which, const std::string &path, const std::string &reason) {
-    for (const entry &e : templates)
-        if (e.which == which)
-            return replaceall(replaceall(e.english, "%1", path), "%2", reason);
-    return path + ": " + reason;
+usertext::message format(id which, const std::string &path, const std::string &reason) {
+    static constexpr usertext::id messages[] = {
+        usertext::id::settingsunreadable, usertext::id::settingsnotstored,
+        usertext::id::memorynotread,      usertext::id::memorynotsaved,
+        usertext::id::soundsnotread,
+    };
+    return {messages[int(which)], {path, reason}};
 }
 
 std::string kindtext(kind what) {

@@ -2,13 +2,13 @@
 
 #include "platform/files/atomicreplace.h"
 #include "platform/files/regularfile.h"
+#include "platform/messages/usermessage.h"
 
 #include <string>
 
-// Every text that tells the user about a damaged, missing or unwritable file of theirs (the
-// settings file, the memory image, the sound file). They are English for now and kept together
-// here, as templates with %1 (the file) and %2 (the reason), so that they can be put into the
-// interface language in one place.
+// Every message that tells the user about a damaged, missing or unwritable file of theirs (the
+// settings file, the memory image, the sound file), shown in the interface language. The reason
+// put into it is English words that do not depend on the process locale.
 namespace files::texts {
 
 enum class id {
@@ -19,8 +19,8 @@ enum class id {
     soundsunreadable,   // sounds.dat exists but cannot be read
 };
 
-// The text of id with the file's path and the reason put in.
-std::string format(id which, const std::string &path, const std::string &reason);
+// The message of id with the file's path and the reason put in.
+usertext::message format(id which, const std::string &path, const std::string &reason);
 
 // Why a read failed: what the path is when not a file, the system's reason, or the size.
 std::string reason(const readresult &r, std::uint64_t limit);

@@ -141,7 +141,7 @@ bool inifile::exists() const {
     return files::kindof(filepath) != files::kind::missing;
 }
 
-void inifile::fault(const std::string &text) const {
+void inifile::fault(const usertext::message &text) const {
     if (onfault)
         onfault(text);
 }

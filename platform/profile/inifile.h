@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/messages/usermessage.h"
 #include <cstdint>
 #include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace profile {
+
+struct profileerror : usertext::error {
+    using usertext::error::error;
+};
 
 // A settings file in the ini format: "[section]" lines followed by "key=value" lines. Section and
 // key names match without regard to letter case; a name keeps the case it was first written in;
@@ -33,7 +39,7 @@ class inifile {
     void writeint(const std::string &section, const std::string &key, int value);
 
     // Told once, with the text for the user, when the file is found unreadable or a write fails.
-    std::function<void(const std::string &text)> onfault;
+    std::function<void(const usertext::message &message)> onfault;
     // True once the settings live in memory only (after the fault was told).
     bool detached() const { return inmemory.has_value(); }
 
@@ -66,7 +72,7 @@ class inifile {
     std::vector<std::string> current() const;
     std::vector<std::string> stored() const;
     void store(const std::vector<std::string> &lines);
-    void fault(const std::string &text) const;
+    void fault(const usertext::message &message) const;
 
     std::string filepath;
     mutable std::optional<std::vector<std::string>> inmemory;

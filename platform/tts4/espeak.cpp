@@ -480,25 +480,26 @@ class enumeratorimpl : public enumerator {
 
 } // namespace
 
-std::string errortext(hresult r) {
+usertext::message errortext(hresult r) {
+    using usertext::id;
     switch (r) {
     case s_ok:
     case s_false:
-        return "The operation succeeded.";
+        return {id::speechsucceeded, {}};
     case e_notimpl:
-        return "The speech engine does not implement this operation.";
+        return {id::speechnotimplemented, {}};
     case e_invalidarg:
-        return "The speech engine was given an invalid argument.";
+        return {id::speechinvalidargument, {}};
     case e_unknownmode:
-        return "The selected voice is not installed.";
+        return {id::speechvoicenotinstalled, {}};
     case e_synthesis:
-        return "The speech synthesiser (espeak-ng) failed or is not installed.";
+        return {id::speechsynthesisfailed, {}};
     case e_queuefull:
-        return "The speech engine has too much text waiting.";
+        return {id::speechqueuefull, {}};
     case e_notregistered:
-        return "The notification sink is not registered with the speech engine.";
+        return {id::speechnotregistered, {}};
     default:
-        return "The speech engine failed.";
+        return {id::speechfailed, {}};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/messages/usermessage.h"
+
 #include <QUuid>
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +33,8 @@ constexpr hresult e_notregistered = hresult(0x80040204); // UnRegister of an unk
 inline bool failed(hresult r) {
     return r < 0;
 }
-// A sentence for a message box.
-std::string errortext(hresult r);
+// A sentence for a message box, in the interface language where it is shown.
+usertext::message errortext(hresult r);
 
 // Ranges the engine reports through its attributes.
 constexpr std::uint32_t minspeed = 80; // words per minute

@@ -128,11 +128,14 @@ def test_unusable_sound_files(rundir):
 
     cases = [
         ("missing", remove, lambda t: t == "Nelze nalézt soubor sounds.dat"),
-        ("a folder", folder_in_place, lambda t: "sounds.dat" in t and "it is a folder" in t),
+        # The faults are told in the interface language, Czech by default.
+        ("a folder", folder_in_place,
+         lambda t: "sounds.dat nelze přečíst" in t and "it is a folder" in t),
         ("a named pipe", pipe_in_place,
-         lambda t: "sounds.dat" in t and "it is a named pipe (FIFO)" in t),
-        ("corrupt", garbage, lambda t: "sounds.dat" in t and t != "Nelze nalézt soubor sounds.dat"),
-        ("truncated", truncate, lambda t: "sounds.dat" in t and "Nelze" not in t),
+         lambda t: "sounds.dat nelze přečíst" in t and "it is a named pipe (FIFO)" in t),
+        ("corrupt", garbage,
+         lambda t: t.endswith("sounds.dat: není zvukový soubor (chybná značka na začátku)")),
+        ("truncated", truncate, lambda t: "sounds.dat: soubor je zkrácený ve zvuku" in t),
     ]
     for name, prepare, expected in cases:
         unusable_sound_file(rundir, name, prepare, expected)

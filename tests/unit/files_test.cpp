@@ -196,7 +196,7 @@ TEST(filetexts, reasonsarethesameundereverylocale) {
     EXPECT_EQ(files::texts::errortext(EACCES), "permission denied");
     EXPECT_EQ(files::texts::errortext(EROFS), "the disk is read-only");
     EXPECT_EQ(files::texts::errortext(EXDEV), "system error 18 (EXDEV)");
-    EXPECT_EQ(
-        files::texts::format(files::texts::id::memoryunwritable, "ram.dat", "the disk is full"),
-        "The memory image ram.dat cannot be saved: the disk is full. The old file is kept.");
+    EXPECT_EQ(usertext::english(files::texts::format(files::texts::id::memoryunwritable, "ram.dat",
+                                                     "the disk is full")),
+              "The memory image ram.dat cannot be saved: the disk is full. The old file is kept.");
 }

@@ -21,7 +21,9 @@ struct trace {
                 program();
             },
             [this] { events.push_back("ready"); },
-            [this](const std::string &m) { events.push_back("error: " + m); },
+            [this](const std::exception &e) {
+                events.push_back(std::string("error: ") + e.what());
+            },
         };
     }
 };

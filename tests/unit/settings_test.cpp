@@ -43,7 +43,8 @@ TEST(inifile, namesmatchwithoutcaseandkeepthecasefirstwritten) {
 TEST(inifile, unknownlinesarekeptandnewsectionsappended) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("vlak.ini").toStdString();
-    writeall(path, "; note\r\n[sounds]\r\ngarbage line\r\nsndvolume = -300\r\n\r\n[other]\r\nx=1\r\n");
+    writeall(path,
+             "; note\r\n[sounds]\r\ngarbage line\r\nsndvolume = -300\r\n\r\n[other]\r\nx=1\r\n");
     profile::inifile ini(path);
     EXPECT_EQ(ini.readint("Sounds", "SndVolume", 0), -300);
     ini.writeint("sounds", "zumirasounds", 0);
@@ -56,8 +57,8 @@ TEST(inifile, integersarestrict) {
     const struct {
         const char *text;
         std::optional<int> value;
-    } cases[] = {{"12", 12}, {" -40 ", -40}, {"+3", 3}, {"yes", {}}, {"12abc", {}},
-                 {"", {}},   {"1.5", {}},    {"99999999999", {}}};
+    } cases[] = {{"12", 12},    {" -40 ", -40}, {"+3", 3},   {"yes", {}},
+                 {"12abc", {}}, {"", {}},       {"1.5", {}}, {"99999999999", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(profile::parseint(c.text), c.value);
@@ -93,7 +94,7 @@ TEST(inifile, afilethatcannotbereadisneveroverwrittenandtoldonce) {
         const auto check = [&] {
             profile::inifile ini(path);
             std::vector<std::string> told;
-            ini.onfault = [&](const std::string &text) { told.push_back(text); };
+            ini.onfault = [&](const usertext::message &m) { told.push_back(usertext::english(m)); };
             bool ok = ini.exists() && ini.readint("sounds", "sndvolume", 7) == 7;
             ini.writeint("sounds", "sndvolume", -500);
             {
@@ -148,7 +149,7 @@ TEST(inifile, awritethatfailsistoldonceandthesessiongoeson) {
         const auto check = [&] {
             profile::inifile ini(path);
             std::vector<std::string> told;
-            ini.onfault = [&](const std::string &text) { told.push_back(text); };
+            ini.onfault = [&](const usertext::message &m) { told.push_back(usertext::english(m)); };
             ini.writeint("Voice", "SAPI5", 1);
             ini.writeint("sounds", "zumirasounds", 0);
             return told.size() == 1 && told[0].find(c.told) != std::string::npos &&
@@ -209,7 +210,7 @@ TEST(settings, anunreadablefilegivesthedefaultsandisnotoverwritten) {
     makefifo(path);
     profile::inifile ini(path);
     int told = 0;
-    ini.onfault = [&](const std::string &) { ++told; };
+    ini.onfault = [&](const usertext::message &) { ++told; };
     values v;
     v.voiceallowed = false;
     settings s(ini, v.refs());
@@ -225,7 +226,7 @@ TEST(settings, afirststartthatcannotwritegoesontold) {
     QTemporaryDir dir;
     profile::inifile ini(dir.filePath("gone/vlak.ini").toStdString());
     int told = 0;
-    ini.onfault = [&](const std::string &) { ++told; };
+    ini.onfault = [&](const usertext::message &) { ++told; };
     values v;
     settings s(ini, v.refs());
     EXPECT_FALSE(s.readsettings([] { return true; }));

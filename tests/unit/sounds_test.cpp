@@ -312,8 +312,9 @@ TEST(loadsounds, missingdamagedandgoodfiles) {
               soundcommands::loadresult::missing);
     const auto damaged = sounds.loadsounds(bad);
     EXPECT_EQ(damaged.outcome, soundcommands::loadresult::damaged);
-    EXPECT_NE(damaged.message.find(bad), std::string::npos);
-    EXPECT_NE(damaged.message.find("truncated"), std::string::npos);
+    const std::string told = usertext::english(damaged.message);
+    EXPECT_NE(told.find(bad), std::string::npos);
+    EXPECT_NE(told.find("truncated"), std::string::npos);
     EXPECT_EQ(sounds.loadsounds(good).outcome, soundcommands::loadresult::loaded);
     EXPECT_TRUE(waves.holds("click9"));
 }

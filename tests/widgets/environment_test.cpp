@@ -72,10 +72,13 @@ TEST_F(environment, cancelwritesnothingbutkeepstheclickedlanguage) {
     EXPECT_EQ(a.lang.text(25), "ready");
 }
 
-TEST_F(environment, anunknownstoredlanguageselectsnoitem) {
+// A stored language the catalog does not have: the menus, the title and the messages are Czech,
+// the default, so a screen reader has something to read; the dialog selects no language.
+TEST_F(environment, anunknownstoredlanguagereadsasczechandselectsnoitem) {
     writefile("vlak.ini", "[environment]\nlanguage=5000\n");
     application &a = start();
-    EXPECT_EQ(a.form1->Startsubmenu->text(), QString()); // no texts at that base
+    EXPECT_EQ(a.form1->Startsubmenu->text(), QStringLiteral("&Spustit"));
+    EXPECT_TRUE(a.form1->windowTitle().endsWith(QStringLiteral("Překladač Zumira Basicu")));
     whenmodal<TForm3>([](TForm3 &d) {
         EXPECT_EQ(d.languagebuttons->checkedButton(), nullptr);
         d.languagebuttons->button(1000)->click();

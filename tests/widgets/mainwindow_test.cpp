@@ -125,14 +125,42 @@ TEST_F(mainwindow, closingthewindowsavesthememoryimage) {
     EXPECT_EQ(saved.mid(100), QByteArray(65436, '\0'));
 }
 
+// The failure is told in the interface language; a stored language the catalog does not have
+// is Czech.
+TEST_F(mainwindow, afailedsaveistoldintheinterfacelanguage) {
+    const struct {
+        const char *language;
+        QString told;
+    } cases[] = {
+        {"1000", QStringLiteral("Nelze uložit obraz paměti ram.dat: ")},
+        {"2000", QStringLiteral("Cannot save the memory image ram.dat: ")},
+        {"3000", QStringLiteral("Nie je možné uložiť obraz pamäte ram.dat: ")},
+        {"99999", QStringLiteral("Nelze uložit obraz paměti ram.dat: ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        writefile("vlak.ini", QByteArray("[environment]\nlanguage=") + c.language + "\n");
+        messages.clear();
+        application &a = start();
+        ASSERT_TRUE(QDir(folder.path()).mkdir("ram.dat"));
+        a.form1->show();
+        a.form1->exitsubmenu->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(c.told)) << messages[0].toStdString();
+        app.reset();
+        ASSERT_TRUE(QDir(folder.path()).rmdir("ram.dat"));
+    }
+}
+
 TEST_F(mainwindow, afailedsaveatexitistoldnotcrashed) {
     application &a = start();
     ASSERT_TRUE(QDir(folder.path()).mkdir("ram.dat"));
     a.form1->show();
     a.form1->exitsubmenu->trigger();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].endsWith("ram.dat cannot be saved: it is a folder, not a file. The "
-                                     "old file is kept."))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Obraz paměti")) &&
+                messages[0].endsWith(QStringLiteral(
+                    "ram.dat nelze uložit: it is a folder, not a file. Starý soubor zůstává.")))
         << messages[0].toStdString();
     EXPECT_FALSE(a.form1->isVisible());
 }

@@ -213,7 +213,8 @@ TEST_F(soundsdialog, asettingsfilethatcannotbewrittenistold) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("vlak.ini"));
     opendialog([](TForm5 &d) { d.okbitbtn->click(); });
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("vlak.ini cannot be read: it is a folder, not a file"))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soubor nastavení")) &&
+                messages[0].contains("vlak.ini nelze přečíst: it is a folder, not a file"))
         << messages[0].toStdString();
     whenmodal<TForm5>([](TForm5 &d) {
         d.zumirasoundschk->click();

@@ -440,5 +440,6 @@ TEST(tts4, badcallsgetclearerrors) {
     EXPECT_EQ(r.engine->TextData(0, 0, nullptr, 0), tts4::e_invalidarg);
     EXPECT_EQ(r.engine->UnRegister(9999), tts4::e_notregistered);
     EXPECT_EQ(r.sink.starts, 0);
-    EXPECT_FALSE(tts4::errortext(tts4::e_unknownmode).empty());
+    EXPECT_EQ(usertext::english(tts4::errortext(tts4::e_unknownmode)),
+              "The selected voice is not installed.");
 }

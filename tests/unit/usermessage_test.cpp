@@ -1,0 +1,120 @@
+#include "platform/audio/soundfile.h"
+#include "platform/codepage/cp1250.h"
+#include "platform/profile/inifile.h"
+#include "runtime/devicememory.h"
+#include "runtime/runerror.h"
+#include "runtime/values.h"
+#include "shell/language.h"
+#include "shell/resourcelocalizer.h"
+
+#include <QTemporaryDir>
+#include <climits>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The error a real reader raises, caught as the shell catches it.
+std::string toldin(int base, const std::function<void()> &fails) {
+    QTemporaryDir dir;
+    profile::inifile ini(dir.filePath("vlak.ini").toStdString());
+    language lang(ini);
+    lang.languagebase = base;
+    try {
+        fails();
+    } catch (const std::exception &e) {
+        return lang.tell(e);
+    }
+    return "no error";
+}
+
+} // namespace
+
+// Each message in the three languages, and in Czech for a language the catalog does not have.
+TEST(usermessage, toldintheinterfacelanguage) {
+    const auto peek = [] { devicememory().peek(70000.5); };
+    const auto sound = [] { audio::soundfile::parse({'R', 'I', 'F', 'F'}, "sounds.dat"); };
+    const auto shortsound = [] {
+        auto bytes = audio::soundfile::encode({{"beep", 8000, {1, 2, 3}}});
+        bytes.pop_back();
+        audio::soundfile::parse(bytes, "sounds.dat");
+    };
+    const auto val = [] { valstr("%G"); };
+    const auto plain = [] { throw std::runtime_error("plain words"); };
+    const struct {
+        const char *what;
+        std::function<void()> fails;
+        int base;
+        const char *told;
+    } cases[] = {
+        {"peek", peek, 1000, "Adresa pro PEEK je mimo rozsah: 70000"},
+        {"peek", peek, 2000, "PEEK address out of range: 70000"},
+        {"peek", peek, 3000, "Adresa pre PEEK je mimo rozsahu: 70000"},
+        {"sound file", sound, 1000, "sounds.dat: není zvukový soubor (chybná značka na začátku)"},
+        {"sound file", sound, 2000, "sounds.dat: not a sound file (wrong magic)"},
+        {"sound file", sound, 3000, "sounds.dat: nie je zvukový súbor (chybná značka na začiatku)"},
+        {"sound file", sound, 99999, "sounds.dat: není zvukový soubor (chybná značka na začátku)"},
+        {"short sound file", shortsound, 3000,
+         "sounds.dat: súbor je skrátený vo zvuku 1 z 1: na pozícii 29 chýbajú údaje (potrebných "
+         "bajtov: 6, zostáva: 5)"},
+        {"short sound file", shortsound, 2000,
+         "sounds.dat: truncated in wave 1 of 1: 6 bytes needed at offset 29, only 5 left"},
+        {"VAL", val, 1000, "'$G' není platné celé číslo"},
+        {"VAL", val, 3000, "'$G' nie je platné celé číslo"},
+        {"VAL", val, 0, "'$G' není platné celé číslo"},
+        {"VAL", val, INT_MAX, "'$G' není platné celé číslo"},
+        {"not ours", plain, 3000, "plain words"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(c.base));
+        EXPECT_EQ(toldin(c.base, c.fails), c.told);
+    }
+}
+
+TEST(usermessage, asettingsfilethatcannotbewrittenistoldinslovak) {
+    const std::string told = toldin(3000, [] {
+        profile::inifile("/nonexistent/folder/vlak.ini").writeint("sounds", "sndvolume", 0);
+    });
+    EXPECT_EQ(told.rfind("Nie je možné zapísať súbor nastavení /nonexistent/folder/vlak.ini: ", 0),
+              0u)
+        << told;
+}
+
+// Every message has a text in each language, and every place in it is filled.
+TEST(usermessage, everymessagehasthreetexts) {
+    for (int i = 1; i < int(usertext::id::count); ++i) {
+        const usertext::message m{usertext::id(i), {"1", "2", "3", "4", "5", "6", "7"}};
+        for (int base : {1000, 2000, 3000}) {
+            const std::string text = usertext::text(m, base);
+            SCOPED_TRACE(text);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find('{'), std::string::npos);
+        }
+        EXPECT_NE(usertext::text(m, 1000), usertext::text(m, 2000)) << i;
+    }
+}
+
+// The settings file may hold any number as the language: every lookup is then Czech, the
+// default, so no menu or title is left without text, and no base overflows.
+TEST(catalog, alanguageoutsidethecatalogreadsasczech) {
+    QTemporaryDir dir;
+    profile::inifile ini(dir.filePath("vlak.ini").toStdString());
+    language lang(ini);
+    for (int base : {99999, 0, -1000, 4000, 1500, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(base);
+        lang.languagebase = base;
+        EXPECT_EQ(codepage::cp1250toutf8(lang.text(1)), "Překladač Zumira Basicu");
+        EXPECT_EQ(lang.text(25), "hotovo");
+        EXPECT_EQ(TResourceLocalizer::getstring(base, 46), "");
+    }
+    for (const auto &[base, ready] :
+         {std::pair{1000, "hotovo"}, {2000, "ready"}, {3000, "hotovo"}}) {
+        lang.languagebase = base;
+        EXPECT_EQ(lang.text(25), ready);
+    }
+    lang.languagebase = 2000;
+    EXPECT_EQ(lang.text(3), "&Start");
+    std::vector<std::pair<std::string, int>> list;
+    TResourceLocalizer::getlanguages(list);
+    EXPECT_EQ(list.size(), 3u);
+}
