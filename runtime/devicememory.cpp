@@ -7,6 +7,7 @@
 #include "platform/files/regularfile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 void devicememory::loadram() {
@@ -45,7 +46,8 @@ std::uint8_t devicememory::peek(double address) const {
         // Shortest form, with a point whatever the regional settings.
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, a);
-        throw runerror({usertext::id::peekoutofrange, {std::string(text, written.ptr)}});
+        throw runerror(
+            usertext::message{usertext::id::peekoutofrange, {std::string(text, written.ptr)}});
     }
     return bytes[size_t(a)];
 }

@@ -345,7 +345,8 @@ TEST(loadsounds, somethingotherthanafileistoldaswhatitis) {
         soundcommands sounds(waves);
         const auto result = sounds.loadsounds(path); // returns at once: the pipe has no writer
         EXPECT_EQ(result.outcome, soundcommands::loadresult::damaged);
-        EXPECT_NE(result.message.find(c.told), std::string::npos) << result.message;
+        const std::string told = usertext::english(result.message);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
     }
 }
 

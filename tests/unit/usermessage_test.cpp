@@ -72,10 +72,11 @@ TEST(usermessage, toldintheinterfacelanguage) {
 }
 
 TEST(usermessage, asettingsfilethatcannotbewrittenistoldinslovak) {
-    const std::string told = toldin(3000, [] {
-        profile::inifile("/nonexistent/folder/vlak.ini").writeint("sounds", "sndvolume", 0);
-    });
-    EXPECT_EQ(told.rfind("Nie je možné zapísať súbor nastavení /nonexistent/folder/vlak.ini: ", 0),
+    profile::inifile ini("/nonexistent/folder/vlak.ini");
+    std::string told;
+    ini.onfault = [&](const usertext::message &m) { told = usertext::text(m, 3000); };
+    ini.writeint("sounds", "sndvolume", 0);
+    EXPECT_EQ(told.rfind("Súbor nastavení /nonexistent/folder/vlak.ini nie je možné zapísať: ", 0),
               0u)
         << told;
 }

@@ -66,9 +66,9 @@ TEST_F(damagedfiles, asettingsfilethatcannotbereadistoldonceandneveroverwritten)
     ASSERT_EQ(::mkfifo(path("vlak.ini").toLocal8Bit().constData(), 0644), 0);
     application &a = start(); // would block for ever on a plain open of the pipe
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("vlak.ini cannot be read: it is a named pipe (FIFO), not a "
-                                     "file. It is left as it is; the program uses the default "
-                                     "settings"))
+    EXPECT_TRUE(messages[0].contains("vlak.ini nelze přečíst: it is a named pipe (FIFO), not a "
+                                     "file. Zůstává beze změny; program použije výchozí "
+                                     "nastavení"))
         << messages[0].toStdString();
     EXPECT_EQ(a.lang.languagebase, 1000);
     EXPECT_TRUE(a.sounds.zumirasounds);
@@ -95,8 +95,8 @@ TEST_F(damagedfiles, asettingswritethatfailsatthefirststartistoldandtherungoeson
     EXPECT_EQ(rows()[1], QStringLiteral("hotovo").leftJustified(80));
     ASSERT_EQ(messages.size(), 1) << "told once";
     EXPECT_TRUE(messages[0].contains(
-        "vlak.ini cannot be written: the file would be larger than the system allows. "
-        "Changes made now last until the program ends"))
+        "vlak.ini nelze zapsat: the file would be larger than the system allows. "
+        "Změny provedené nyní platí, dokud program neskončí"))
         << messages[0].toStdString();
     EXPECT_EQ(readfile("vlak.ini"), QByteArray("[voice]\nvoiceallowed=1\n"));
     EXPECT_EQ(QDir(folder.path()).entryList({"vlak.ini.*"}, QDir::Files), QStringList{});
@@ -106,8 +106,8 @@ TEST_F(damagedfiles, amemoryimagethatisapipeistoldandleftalone) {
     ASSERT_EQ(::mkfifo(path("ram.dat").toLocal8Bit().constData(), 0644), 0);
     application &a = start();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("ram.dat cannot be read: it is a named pipe (FIFO), not a "
-                                     "file. It is left as it is"))
+    EXPECT_TRUE(messages[0].contains("ram.dat nelze přečíst: it is a named pipe (FIFO), not a "
+                                     "file. Zůstává beze změny"))
         << messages[0].toStdString();
     a.form1->show();
     a.form1->close();
@@ -131,5 +131,5 @@ TEST_F(damagedfiles, asoundfilethatisafolderissaidtobeone) {
     processend::sethandler(nullptr);
     EXPECT_EQ(code, 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "The sound file sounds.dat cannot be read: it is a folder, not a file.");
+    EXPECT_EQ(messages[0], "Zvukový soubor sounds.dat nelze přečíst: it is a folder, not a file.");
 }

@@ -132,10 +132,10 @@ TEST_F(mainwindow, afailedsaveistoldintheinterfacelanguage) {
         const char *language;
         QString told;
     } cases[] = {
-        {"1000", QStringLiteral("Nelze uložit obraz paměti ram.dat: ")},
-        {"2000", QStringLiteral("Cannot save the memory image ram.dat: ")},
-        {"3000", QStringLiteral("Nie je možné uložiť obraz pamäte ram.dat: ")},
-        {"99999", QStringLiteral("Nelze uložit obraz paměti ram.dat: ")},
+        {"1000", QStringLiteral("Obraz paměti ram.dat nelze uložit: ")},
+        {"2000", QStringLiteral("The memory image ram.dat cannot be saved: ")},
+        {"3000", QStringLiteral("Obraz pamäte ram.dat nie je možné uložiť: ")},
+        {"99999", QStringLiteral("Obraz paměti ram.dat nelze uložit: ")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
