@@ -37,8 +37,8 @@ def main(rundir):
 
     vlak = Vlak(rundir, before_start=pipes, main_window=False)
     try:
-        told = [answer_box(vlak, "vlak.ini cannot be read: it is a named pipe (FIFO)"),
-                answer_box(vlak, "ram.dat cannot be read: it is a named pipe (FIFO)")]
+        told = [answer_box(vlak, "vlak.ini nelze přečíst: it is a named pipe (FIFO)"),
+                answer_box(vlak, "ram.dat nelze přečíst: it is a named pipe (FIFO)")]
         vlak.window = wait_for("the main window", lambda: find_window("^vlak - "))
         vlak.close_window()
         assert vlak.wait_exit() == 0
