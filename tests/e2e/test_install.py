@@ -132,7 +132,7 @@ def player(exe, cwd, mode, expect_message):
         if mode == "fullatexit":
             box = wait_for("the message box at exit", lambda: find_window("^vlak$"))
             told = wait_for("the message on the accessibility bus",
-                            lambda: (t := texts()) and [x for x in t if "memory image" in x])
+                            lambda: (t := texts()) and [x for x in t if "ram.dat" in x])
             print(f"player: at exit, told: {told}")
             vlak.keys("Return", window=box)
         code = vlak.wait_exit()
