@@ -191,12 +191,19 @@ void TForm2::arrowup(int vk, bool ctrl) {
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == inputedit)
+    case QEvent::FocusIn: {
+        // The window becoming active again (after the review, a menu, another application)
+        // moves no focus between the controls: nothing is said. The platforms differ in
+        // whether showing the dialog gives the box its focus before or with the activation.
+        const Qt::FocusReason reason = static_cast<const QFocusEvent &>(*event).reason();
+        const bool activation =
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (watched == inputedit && (!activation || !inputentered))
             reported([this] { editfocused(); });
-        else if (auto *button = qobject_cast<QPushButton *>(watched))
+        else if (auto *button = qobject_cast<QPushButton *>(watched); button && !activation)
             reported([this, button] { buttonfocused(button); });
         break;
+    }
     case QEvent::KeyPress: {
         if (watched != inputedit)
             break;

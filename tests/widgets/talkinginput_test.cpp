@@ -273,3 +273,83 @@ TEST_F(talkinginput, keysinthebox) {
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
+
+TEST_F(talkinginput, achordgoesinfrontofaselectionandreplacesnothing) {
+    writefile("czech.ebt", table);
+    application &a = startrecording();
+    showwindow();
+    a.keyboard.braillemode = true;
+    QString after;
+    int caret = -1;
+    indialog([&](TForm2 &d) {
+        d.inputedit->setText("xyz");
+        d.inputedit->setSelection(1, 2);
+        for (const K &k : chord({Qt::Key_F, Qt::Key_D}))
+            sendkey(d.inputedit, k);
+        after = d.inputedit->text();
+        caret = d.inputedit->cursorPosition();
+    });
+    EXPECT_EQ(after, QStringLiteral("xbyz"));
+    EXPECT_EQ(caret, 2);
+}
+
+// Tab names the button; Shift+Tab back reads the box, or says that it is empty.
+TEST_F(talkinginput, focusnamesthebuttonandreadstheboxonreturn) {
+    application &a = startrecording();
+    showwindow();
+    for (const QString &line : {QStringLiteral("12"), QString()}) {
+        std::vector<std::string> said, back;
+        indialog([&](TForm2 &d) {
+            d.inputedit->setText(line);
+            log.calls.clear();
+            QTest::keyClick(d.inputedit, Qt::Key_Tab);
+            EXPECT_EQ(d.focusWidget(), d.Enterbitbtn);
+            said = heard();
+            log.calls.clear();
+            QTest::keyClick(d.Enterbitbtn, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(d.focusWidget(), d.inputedit);
+            back = heard();
+        });
+        EXPECT_EQ(said, (std::vector<std::string>{name('\t'), "Ok"}));
+        EXPECT_EQ(back, std::vector<std::string>{line.isEmpty() ? text(29) : "12"});
+    }
+    EXPECT_EQ(a.form2->Enterbitbtn->accessibleName(), QStringLiteral("Ok"));
+}
+
+// The number sign chorded in one answer is still in force in the next; Enter confirms in both
+// modes, and the dialog's first focus at each opening is silent.
+TEST_F(talkinginput, enterconfirmsandthebrailleprefixcarriestothenextanswer) {
+    writefile("czech.ebt", table);
+    application &a = startrecording();
+    showwindow();
+    double first = 0, second = 0, third = 0;
+    a.programentry = [&](zumcommands &rt) {
+        rt.inputnum(first, 0);
+        rt.inputnum(second, 0);
+        rt.inputnum(third, 0);
+    };
+    std::vector<std::string> atopening;
+    whenmodal<TForm2>([&](TForm2 &d) {
+        atopening = heard();
+        QTest::keyClicks(d.inputedit, "7");
+        QTest::keyClick(d.inputedit, Qt::Key_Return);
+        whenmodal<TForm2>([&](TForm2 &d) {
+            a.keyboard.braillemode = true;
+            for (const K &k : chord({Qt::Key_S, Qt::Key_J, Qt::Key_K, Qt::Key_L}) +
+                                  chord({Qt::Key_F, Qt::Key_D}))
+                sendkey(d.inputedit, k);
+            QTest::keyClick(d.inputedit, Qt::Key_Return);
+            whenmodal<TForm2>([&](TForm2 &d) {
+                for (const K &k : chord({Qt::Key_F}))
+                    sendkey(d.inputedit, k);
+                QTest::keyClick(d.inputedit, Qt::Key_Return);
+            });
+        });
+    });
+    a.form1->Startsubmenu->trigger();
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(a.form2->savedprefix, "#num");
+    EXPECT_TRUE(std::find(atopening.begin(), atopening.end(), text(29)) == atopening.end());
+}

@@ -77,6 +77,7 @@ class talkingtest : public apptest {
         }
         return out;
     }
+
   public:
     // The key-echo name of a character.
     std::string name(char c) const {
