@@ -6,6 +6,7 @@
 #include "platform/codepage/cp1250.h"
 #include "platform/files/atomicreplace.h"
 #include "platform/loop/loop.h"
+#include "shell/aboutbox.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -86,6 +87,9 @@ application::application(const QString &exepath, char decimalseparator)
                      [this] { reported([this] { form3->environmentsubmenuClick(); }); });
     createvoicedialog();
     createsoundsdialog();
+    aboutbox = std::make_unique<TAboutbox>(lang, form1.get());
+    QObject::connect(form1->aboutsubmenu, &QAction::triggered,
+                     [this] { aboutbox->aboutsubmenuClick(); });
 }
 
 void application::createreview() {

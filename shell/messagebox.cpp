@@ -14,7 +14,9 @@ std::function<void(const QString &)> &handler() {
 }
 } // namespace
 
-void show(const std::string &text) { showtext(codepage::fromcp1250(text)); }
+void show(const std::string &text) {
+    showtext(codepage::fromcp1250(text));
+}
 
 void showtext(const QString &text) {
     if (handler()) {
@@ -26,7 +28,9 @@ void showtext(const QString &text) {
     box.exec();
 }
 
-void sethandler(std::function<void(const QString &)> h) { handler() = std::move(h); }
+void sethandler(std::function<void(const QString &)> h) {
+    handler() = std::move(h);
+}
 
 } // namespace messagebox
 
@@ -46,6 +50,8 @@ void endprocess(int code) {
     std::_Exit(code);
 }
 
-void sethandler(std::function<void(int)> h) { handler() = std::move(h); }
+void sethandler(std::function<void(int)> h) {
+    handler() = std::move(h);
+}
 
 } // namespace processend

@@ -242,3 +242,22 @@ TEST_F(screenreview, upinthemainwindowopensitandleavesnokey) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(taken, "");
 }
+
+// Without a ready engine the review still opens and closes with its tones and words, but its
+// keys say nothing; Escape still closes it.
+TEST_F(screenreview, withouttheenginethekeyssaynothing) {
+    application &a = startrecording();
+    showwindow();
+    std::vector<std::string> inside;
+    inreview([&](TForm6 &r) {
+        a.speech.flags.engineready = false;
+        log.calls.clear();
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_F2, Qt::Key_Left})
+            QTest::keyClick(r.virtualscrmemo, k);
+        inside = heard();
+        QTest::keyClick(r.virtualscrmemo, Qt::Key_Escape);
+    });
+    EXPECT_EQ(inside, std::vector<std::string>{});
+    EXPECT_EQ(said, (std::vector<std::string>{opening, text(30)}));
+    EXPECT_FALSE(a.form6->isVisible());
+}
