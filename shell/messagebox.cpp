@@ -14,9 +14,7 @@ std::function<void(const QString &)> &handler() {
 }
 } // namespace
 
-void show(const std::string &text) {
-    showtext(codepage::fromcp1250(text));
-}
+void show(const std::string &text) { showtext(codepage::fromcp1250(text)); }
 
 void showtext(const QString &text) {
     if (handler()) {
@@ -28,9 +26,7 @@ void showtext(const QString &text) {
     box.exec();
 }
 
-void sethandler(std::function<void(const QString &)> h) {
-    handler() = std::move(h);
-}
+void sethandler(std::function<void(const QString &)> h) { handler() = std::move(h); }
 
 } // namespace messagebox
 
@@ -50,8 +46,6 @@ void endprocess(int code) {
     std::_Exit(code);
 }
 
-void sethandler(std::function<void(int)> h) {
-    handler() = std::move(h);
-}
+void sethandler(std::function<void(int)> h) { handler() = std::move(h); }
 
 } // namespace processend
