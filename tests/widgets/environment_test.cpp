@@ -3,18 +3,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-QString checkedname(TForm3 &d) {
-    return d.languagebuttons->checkedButton()->text();
-}
+QString checkedname(TForm3 &d) { return d.languagebuttons->checkedButton()->text(); }
 
 } // namespace
 
@@ -40,7 +38,8 @@ TEST_F(environment, clickingenglishrecaptionsthedialogandokstoresit) {
     QTest::keyClick(a.form1->printmemo, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(titleafterclick, QStringLiteral("environment settings"));
     EXPECT_EQ(groupafterclick, QStringLiteral("&Language"));
-    EXPECT_EQ(messages, QStringList{"Your changes will be applied after you restart the program."});
+    EXPECT_EQ(messages,
+              QStringList{"Your changes will be applied after you restart the program."});
     EXPECT_TRUE(readfile("vlak.ini").contains("[environment]\nlanguage=2000\n"));
     // Menus keep the language they were made in; looked-up texts follow at once.
     EXPECT_EQ(a.form1->Startsubmenu->text(), QStringLiteral("&Spustit"));

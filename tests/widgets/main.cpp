@@ -16,10 +16,9 @@ int main(int argc, char **argv) {
     // No speech platform unless a test brings its own: no voices, and a system voice that
     // reaches no daemon, so no test waits for real speech.
     static fakespeech::journal unheard;
-    speechplatform::set(
-        {[] { return std::unique_ptr<tts4::enumerator>(); },
-         [](audio::pcmstream *) { return std::make_unique<fakespeech::voice>(unheard, 1); },
-         {}});
+    speechplatform::set({[] { return std::unique_ptr<tts4::enumerator>(); },
+                         [](audio::pcmstream *) { return std::make_unique<fakespeech::voice>(unheard, 1); },
+                         {}});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

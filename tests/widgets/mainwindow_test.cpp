@@ -10,8 +10,8 @@ namespace {
 
 // Menu items that a run freezes, by their place in the window.
 std::vector<QAction *> frozen(TForm1 &w) {
-    return {w.Startsubmenu, w.soundssubmenu,   w.environmentsubmenu,
-            w.Voicesubmenu, w.usesapi5submenu, w.helpmenu->menuAction()};
+    return {w.Startsubmenu,     w.soundssubmenu,      w.environmentsubmenu,
+            w.Voicesubmenu,     w.usesapi5submenu,    w.helpmenu->menuAction()};
 }
 
 } // namespace
@@ -77,8 +77,7 @@ TEST_F(mainwindow, asecondrunstartsatcolumn0andkeepsearlieroutput) {
     a.programentry = [](zumcommands &rt) { rt.printstr("X", 1); };
     a.form1->Startsubmenu->trigger();
     const QStringList r = rows();
-    EXPECT_EQ(r[0], QStringLiteral("vlak ide").leftJustified(8) +
-                        QStringLiteral("hotovo").leftJustified(72));
+    EXPECT_EQ(r[0], QStringLiteral("vlak ide").leftJustified(8) + QStringLiteral("hotovo").leftJustified(72));
     EXPECT_EQ(r[1], QStringLiteral("Xhotovo").leftJustified(80));
 }
 
@@ -159,8 +158,6 @@ TEST_F(mainwindow, settingsfileliesbesidetheexecutable) {
     ini.writeint("environment", "language", 3000);
     language sk(ini);
     sk.readlanguage();
-    EXPECT_EQ(application::title("/opt/hry.v2/vlak", sk),
-              QStringLiteral("vlak - Prekladač Zumira Basicu"));
-    EXPECT_EQ(application::title("C:/hry/vlak.exe", sk),
-              QStringLiteral("vlak - Prekladač Zumira Basicu"));
+    EXPECT_EQ(application::title("/opt/hry.v2/vlak", sk), QStringLiteral("vlak - Prekladač Zumira Basicu"));
+    EXPECT_EQ(application::title("C:/hry/vlak.exe", sk), QStringLiteral("vlak - Prekladač Zumira Basicu"));
 }
