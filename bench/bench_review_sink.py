@@ -92,7 +92,9 @@ def main(rundir, rounds):
         report("input dialog: key-down to echo", echo)
         report("review: Up key-down to the opening tone", opening)
         report("review: arrow key-up to echo", arrow)
-        vlak.close_window()
+        # The main window takes no close request while the dialog is open: Alt+F4 in the dialog
+        # saves the memory image and ends the program.
+        vlak.keys("alt+F4", window=dialog)
         vlak.wait_exit()
     finally:
         rec.stop()
