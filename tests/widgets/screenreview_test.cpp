@@ -1,3 +1,4 @@
+#include "platform/codepage/cp1250.h"
 #include "talkingtestbase.h"
 
 #include <QElapsedTimer>
@@ -175,6 +176,10 @@ TEST_F(screenreview, openingthefirstarrowandthethreewaysofclosing) {
         first = false;
     }
     EXPECT_FALSE(a.form6->isVisible());
+    // A screen reader names the text and the button with the words the review says.
+    EXPECT_EQ(a.form6->virtualscrmemo->accessibleName(), codepage::fromcp1250(text(26)));
+    EXPECT_FALSE(a.form6->closebitbtn->accessibleName().isEmpty());
+    EXPECT_FALSE(a.form6->closebitbtn->accessibleName().contains(QLatin1Char('&')));
 }
 
 // Down asks for the review, which the memory byte forbids; Alt+Up reads the line instead.
