@@ -70,6 +70,7 @@ class TForm2 : public QDialog, public inputdialogport {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void announcekey(int vk, bool alt, const std::string &keychars);
     void editfocused();
     void buttonfocused(QPushButton *button);
     void arrowup(int vk, bool ctrl);

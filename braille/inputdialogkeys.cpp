@@ -61,6 +61,16 @@ void TForm2::buttonfocused(QPushButton *button) {
 }
 
 void TForm2::keydown(int vk, bool alt, const std::string &keychars) {
+    // A failing announcement is told; the review and the exit still follow, so a broken
+    // speech engine or sound file never keeps the player in the dialog.
+    reported([&] { announcekey(vk, alt, keychars); });
+    if ((vk == vkup || vk == vkdown) && !alt)
+        talk.showreview();
+    if (vk == vkf4 && alt && onexitprogram)
+        onexitprogram();
+}
+
+void TForm2::announcekey(int vk, bool alt, const std::string &keychars) {
     talk.stopspeech();
     const int at = caret();
     const int length = int(inputedit->text().size());
@@ -86,10 +96,6 @@ void TForm2::keydown(int vk, bool alt, const std::string &keychars) {
             talk.echokey(keychars);
         break;
     }
-    if ((vk == vkup || vk == vkdown) && !alt)
-        talk.showreview();
-    if (vk == vkf4 && alt && onexitprogram)
-        onexitprogram();
 }
 
 bool TForm2::keypress(const QString &text) {
@@ -213,7 +219,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
         // Delete's DEL is no character; Alt combinations type none.
         const QString text = alt || key.text() == QStringLiteral("\x7f") ? QString() : key.text();
         const std::string keychars = vk == vkslash ? std::string() : codepage::tocp1250(text);
-        reported([&] { keydown(vk, alt, keychars); });
+        keydown(vk, alt, keychars);
         if (keypress(text))
             return true;
         break;

@@ -266,3 +266,26 @@ TEST_F(screenreview, withouttheenginethekeyssaynothing) {
     EXPECT_EQ(said, (std::vector<std::string>{opening, text(30)}));
     EXPECT_FALSE(a.form6->isVisible());
 }
+
+// A speech engine that fails at every key is told, and Down still opens the review.
+TEST_F(screenreview, abrokenenginedoesnotkeepthereviewshut) {
+    application &a = startrecording();
+    showwindow();
+    a.form2->talk.stopspeech = [] { throw speecherror("the engine is broken"); };
+    bool opened = false;
+    a.programentry = [](zumcommands &rt) {
+        double value = 0;
+        rt.inputnum(value, 0);
+    };
+    whenmodal<TForm2>([&](TForm2 &d) {
+        whenshown<TForm6>([&](TForm6 &r) {
+            opened = true;
+            QTest::keyClick(r.virtualscrmemo, Qt::Key_Escape);
+        });
+        QTest::keyClick(d.inputedit, Qt::Key_Down);
+        d.close();
+    });
+    a.form1->Startsubmenu->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("the engine is broken")});
+}
