@@ -31,17 +31,21 @@ def chord(vlak, *keys):
 
 def pitch_step(samples):
     """How the pitch of the second 50 ms tone of a pair compares with the first: the ratio of
-    their zero crossings (the same wave plays both, so crossings go with frequency)."""
+    their zero crossings (the same wave plays both, so crossings go with frequency). The first
+    tone is measured from the sound's start and the second back from its end, so a late second
+    tone on a busy machine does not mix the two."""
     peak = max(abs(s) for s in samples)
     assert peak > 1000, "no tones recorded"
     onset = next(i for i, s in enumerate(samples) if abs(s) > peak * 0.1)
+    end = len(samples) - next(i for i, s in enumerate(reversed(samples)) if abs(s) > peak * 0.1)
     ms = RATE // 1000
+    assert end - onset > 80 * ms, f"the pair lasted {(end - onset) / ms:.0f} ms"
 
     def crossings(first, last):
-        part = samples[onset + first * ms:onset + last * ms]
+        part = samples[first:last]
         return sum((a < 0) != (b < 0) for a, b in zip(part, part[1:]))
 
-    return crossings(55, 95) / crossings(5, 45)
+    return crossings(end - 40 * ms, end - 5 * ms) / crossings(onset + 5 * ms, onset + 40 * ms)
 
 
 def switch_recorded(vlak, work):
