@@ -266,9 +266,16 @@ int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 2 && args[0] == "--list") {
-            for (const audio::wave &w : audio::soundfile::read(args[1]))
-                std::printf("%-10s %6u samples/s %8zu samples %8.1f ms\n", w.name.c_str(), w.rate,
-                            w.samples.size(), 1000.0 * double(w.samples.size()) / w.rate);
+            for (const audio::wave &w : audio::soundfile::read(args[1])) {
+                // The length with a decimal point whatever the locale.
+                char ms[32];
+                const auto end = std::to_chars(ms, ms + sizeof ms - 1,
+                                               1000.0 * double(w.samples.size()) / w.rate,
+                                               std::chars_format::fixed, 1);
+                *end.ptr = '\0';
+                std::printf("%-10s %6u samples/s %8zu samples %8s ms\n", w.name.c_str(), w.rate,
+                            w.samples.size(), ms);
+            }
             return 0;
         }
         std::string out, recipe;
