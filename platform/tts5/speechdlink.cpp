@@ -188,25 +188,18 @@ void speechdlink::say(int token, const QByteArray &utf8, bool ssml) {
 }
 
 void speechdlink::cancel() {
-    submit(
-        [this](linkworker &w) {
-            const int r = spd_cancel(w.conn);
-            w.shared->post([this, r] {
-                if (dead)
-                    return;
-                answered();
-                if (r != 0)
-                    fail();
-            });
-        },
-        t.replyms);
+    command([](linkworker &w) { return spd_cancel(w.conn); });
 }
 
 void speechdlink::ping() {
+    // Sets what is set already; its reply is all that matters.
+    command([](linkworker &w) { return spd_execute_command(w.conn, "SET SELF PRIORITY MESSAGE"); });
+}
+
+void speechdlink::command(std::function<int(linkworker &)> call) {
     submit(
-        [this](linkworker &w) {
-            // Sets what is set already; its reply is all that matters.
-            const int r = spd_execute_command(w.conn, "SET SELF PRIORITY MESSAGE");
+        [this, call = std::move(call)](linkworker &w) {
+            const int r = call(w);
             w.shared->post([this, r] {
                 if (dead)
                     return;

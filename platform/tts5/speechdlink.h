@@ -51,6 +51,8 @@ class speechdlink : public QObject {
 
   private:
     void submit(std::function<void(struct linkworker &)> job, int patience);
+    // A call whose only result is its reply: an answer keeps the link, a failure ends it.
+    void command(std::function<int(struct linkworker &)> call);
     void answered();
     void fail();
 

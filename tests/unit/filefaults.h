@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/socket.h>
@@ -16,6 +17,15 @@
 #include <unistd.h>
 
 namespace filefaults {
+
+// A file's bytes, and a file made of the given bytes.
+inline std::string readall(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+inline void writeall(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 inline void makefolder(const std::string &path) {
     ::mkdir(path.c_str(), 0755);

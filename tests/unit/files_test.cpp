@@ -8,18 +8,7 @@
 
 using namespace filefaults;
 
-namespace {
-
-std::string readall(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
-void writeall(const std::string &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(readregular, readsonlyregularfilesandneverblocks) {
     const struct {

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string readall(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
-void writeall(const std::string &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 struct values {
     bool voiceallowed = false, zumirasounds = true, braillemode = false;
     int sndvolume = 0;
