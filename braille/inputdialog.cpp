@@ -1,7 +1,10 @@
 #include "braille/inputdialog.h"
 
+#include "braille/keyboardstate.h"
 #include "platform/codepage/cp1250.h"
 #include "shell/language.h"
+#include "shell/reported.h"
+#include "speech/spokencaption.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,12 +22,19 @@ QString caption(const language &lang, int offset) {
 
 } // namespace
 
-TForm2::TForm2(const language &lang, QWidget *parent) : QDialog(parent) {
+TForm2::TForm2(const language &lang, keyboardstate &keyboard, QWidget *parent)
+    : QDialog(parent), lang(lang), keyboard(keyboard) {
     setWindowTitle(caption(lang, titletext));
     inputedit = new QLineEdit(this);
     inputedit->setAccessibleName(windowTitle());
     Enterbitbtn = new QPushButton(caption(lang, oktext), this);
     exitprogrambtn = new QPushButton(caption(lang, exittext), this);
+    // A screen reader names the buttons with the words the dialog says for them.
+    Enterbitbtn->setAccessibleName(spokencaption(Enterbitbtn->text()));
+    exitprogrambtn->setAccessibleName(spokencaption(exitprogrambtn->text()));
+    inputedit->installEventFilter(this);
+    Enterbitbtn->installEventFilter(this);
+    exitprogrambtn->installEventFilter(this);
     // Enter in the edit box presses OK; on a focused button it presses that button.
     Enterbitbtn->setDefault(true);
     Enterbitbtn->setAutoDefault(true);
@@ -54,6 +64,12 @@ std::optional<std::string> TForm2::readline() {
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return codepage::tocp1250(inputedit->text());
+}
+
+void TForm2::done(int result) {
+    inputentered = false;
+    keyboard.table.currentprefix.clear();
+    QDialog::done(result);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {

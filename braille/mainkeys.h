@@ -24,7 +24,7 @@ class mainkeys : public QObject {
         std::function<void()> exitprogram;
         std::function<bool()> runstarted;
         // The screen review, for Up or Down alone once a run has started; it empties keybuffer
-        // and returns when the review closes. Nothing opens it yet.
+        // and returns when the review closes.
         std::function<void()> showreview;
     };
 

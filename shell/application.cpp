@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "braille/inputdialog.h"
+#include "braille/screenreview.h"
 #include "braille/tableload.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/files/atomicreplace.h"
@@ -8,6 +9,7 @@
 #include "platform/places/datafiles.h"
 #include "platform/places/places.h"
 #include "platform/tts5/tts5.h"
+#include "shell/aboutbox.h"
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -63,10 +65,19 @@ application::application(const QString &exepath, char decimalseparator,
             endduringrun();
         },
         [this] { return cycle.runstarted; },
-        {},
+        [this] { form6->showreview(); },
     };
     form1->printmemo->installEventFilter(&keys);
-    form2 = std::make_unique<TForm2>(lang, form1.get());
+    createreview();
+    form2 = std::make_unique<TForm2>(lang, keyboard, form1.get());
+    form2->talk = TForm2::talking{
+        [this] { speech.stopspeech(); },
+        [this](const std::string &text) { speech.say(text); },
+        [this](const std::string &keytext) { speech.echokey(keytext); },
+        [this](double number) { sounds.click(number); },
+        [this] { sounds.beep(); },
+        [this] { form6->showreview(); },
+    };
     form2->onexitprogram = [this] {
         saveramreporting();
         endduringrun();
@@ -81,6 +92,27 @@ application::application(const QString &exepath, char decimalseparator,
                      [this] { reported([this] { form3->environmentsubmenuClick(); }); });
     createvoicedialog();
     createsoundsdialog();
+    aboutbox = std::make_unique<TAboutbox>(lang, form1.get());
+    QObject::connect(form1->aboutsubmenu, &QAction::triggered,
+                     [this] { aboutbox->aboutsubmenuClick(); });
+}
+
+void application::createreview() {
+    form6 = std::make_unique<TForm6>(lang, form1.get());
+    form6->w = TForm6::wiring{
+        [this] { return memory.peek(50730) == 1; },
+        [this] { library.keybuffer.clear(); },
+        [this] { return scr.lines(); },
+        [this] { return speech.flags.engineready; },
+        [this](const std::vector<double> &notes, double duration, double octave) {
+            sounds.playnotes(notes, duration, octave);
+        },
+        [this] { speech.stopspeech(); },
+        [this](const std::string &text) { speech.say(text); },
+        [this](const std::string &text) { speech.sayasync(text); },
+        [this](const std::string &keytext) { speech.echokey(keytext); },
+        [this](double number) { sounds.click(number); },
+    };
 }
 
 void application::createvoicedialog() {

@@ -28,6 +28,8 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
+class TAboutbox;
 
 // The whole application, built in its fixed start-up order and wired once: the runtime's own
 // state first, then the windows. Tests build it with their own executable path and data folder.
@@ -78,6 +80,8 @@ class application {
     std::unique_ptr<TForm3> form3;
     std::unique_ptr<TForm4> form4;
     std::unique_ptr<TForm5> form5;
+    std::unique_ptr<TForm6> form6;
+    std::unique_ptr<TAboutbox> aboutbox;
 
     // The voice part of OK in the sounds dialog, for the speech front to set: when a voice
     // enumerator exists, fillvoicelist, preparevoice, writevoicesettings and return true; without
@@ -104,5 +108,6 @@ class application {
     void loadkeytables();
     void createsoundsdialog();
     void createvoicedialog();
+    void createreview();
     void preparespeech();
 };

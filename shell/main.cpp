@@ -3,6 +3,7 @@
 #include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
+#include "shell/programicon.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv) {
         places::decide(places::observe(QApplication::applicationFilePath().toStdString()));
     for (const std::string &problem : places::prepare(where))
         messagebox::showtext(QString::fromStdString(problem));
+    QApplication::setWindowIcon(programicon());
     // The decimal separator of the user's regional settings, read once.
     application vlak(QApplication::applicationFilePath(), regional::decimalseparator(),
                      where.settingsfile);

@@ -102,7 +102,8 @@ TEST_F(inputdialog, lettersareretypedonce) {
     EXPECT_EQ(r[2], QString());
 }
 
-// Clicked, or reached with Tab and pressed with Enter (which must not press OK instead).
+// Clicked, or reached with Tab and pressed with Enter (which must not press OK instead), or
+// Alt+F4 in the box.
 TEST_F(inputdialog, theexitbuttonsavesthememoryimageandendstheprocess) {
     const std::function<void(TForm2 &)> presses[] = {
         [](TForm2 &d) { QTest::mouseClick(d.exitprogrambtn, Qt::LeftButton); },
@@ -112,6 +113,7 @@ TEST_F(inputdialog, theexitbuttonsavesthememoryimageandendstheprocess) {
             ASSERT_EQ(d.focusWidget(), d.exitprogrambtn);
             QTest::keyClick(d.focusWidget(), Qt::Key_Return);
         },
+        [](TForm2 &d) { QTest::keyClick(d.inputedit, Qt::Key_F4, Qt::AltModifier); },
     };
     for (const auto &press : presses) {
         QFile::remove(path("ram.dat"));
