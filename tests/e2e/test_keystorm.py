@@ -9,11 +9,12 @@ import random
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 import speechfaults as f  # noqa: E402
 from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
 # Single keys and Shift with them: Ctrl and Alt would reach the menus, and Tab then space in
 # the dialog would press its button that ends the program, each doing its documented job.
@@ -42,7 +43,21 @@ def storm(window, keys, rng, probe, count):
         subprocess.run(["xdotool", "key", "--delay", "1", *chunk], check=True)
         sent += len(chunk)
         probe.read()
+    close_review()
     return sent
+
+
+def close_review():
+    """A lone Up or Down of the storm opens the screen review (its title is the catalog's
+    "Screen", Czech by default); Escape closes it, as a player would, so the game can go on."""
+    for _ in range(10):
+        review = find_window("^Obrazovka$")
+        if not review:
+            return
+        subprocess.run(["xdotool", "windowfocus", "--sync", review], check=False)
+        subprocess.run(["xdotool", "key", "Escape"], check=False)
+        time.sleep(0.3)
+    raise AssertionError("the screen review does not close")
 
 
 def main(rundir):

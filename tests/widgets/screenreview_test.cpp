@@ -192,7 +192,7 @@ TEST_F(screenreview, thememorybyteforbidsitandaltupreadstheline) {
     a.form2->talk.showreview = [&, show = a.form2->talk.showreview] {
         ++asked;
         // A review that opens is closed again, so a failing test does not hang.
-        QTimer::singleShot(500, [&] {
+        QTimer::singleShot(500, a.form6.get(), [&] {
             if (a.form6->isVisible()) {
                 opened = true;
                 a.form6->close();
