@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <charconv>
+#include <memory>
 
 using namespace keys;
 
@@ -62,9 +63,12 @@ void TForm6::tones() {
 }
 
 void TForm6::showreview() {
-    // One review at a time: a key that asks for it again while it is open changes nothing.
-    if (isVisible() || w.forbidden())
+    // One review at a time: a key that asks for it again while it opens (its tones wait in
+    // the message loop), while it is open or while it closes changes nothing.
+    if (active || w.forbidden())
         return;
+    active = true;
+    const std::unique_ptr<bool, void (*)(bool *)> done(&active, [](bool *a) { *a = false; });
     w.emptykeybuffer();
     QString text;
     for (const std::string &row : w.rows()) {

@@ -71,5 +71,6 @@ class TForm6 : public QDialog {
     void tones();
 
     const language &lang;
-    screen::rows shown{};
+    // From the first opening tone to the last word of the closing.
+    bool active = false;
 };

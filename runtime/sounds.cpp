@@ -88,20 +88,20 @@ void soundcommands::playnotes(const std::vector<double> &notes, double duration,
     loop::waitwhile(tonewait);
 }
 
-void soundcommands::beep() {
+void soundcommands::beep(ending how) {
     if (!zumirasounds)
         return;
     audio::waveitem &item = waves.find("beep");
     item.setvolume(sndvolume);
-    item.play(true);
+    item.play(how == ending::waited);
 }
 
-void soundcommands::click(double number) {
+void soundcommands::click(double number, ending how) {
     if (!zumirasounds)
         return;
     audio::waveitem &item = waves.find("click" + std::to_string(whole(number)));
     item.setvolume(sndvolume);
-    item.play(true);
+    item.play(how == ending::waited);
 }
 
 void soundcommands::endtonewait() {

@@ -30,9 +30,13 @@ class soundcommands {
     // above 9 means the last octave, a negative duration the last duration; a duration of 0
     // waits for a key alone. Throws audio::wavenotfound for an item the file lacks.
     void playnotes(const std::vector<double> &notes, double duration, double octave);
-    // Play to the end, blocking without turning the message loop.
-    void beep();
-    void click(double number);
+    // How beep and click end. The program's calls play to the end, blocking without turning
+    // the message loop: their length sets the game's pace. The talking windows' edge signals
+    // only start the sound, so that a held key or a storm of keys against an edge never queues
+    // seconds of sound (and a frozen window) behind it; the next signal restarts the wave.
+    enum class ending { waited, started };
+    void beep(ending how = ending::waited);
+    void click(double number, ending how = ending::waited);
 
     // The tone timer's event, also run by a key: the tones stop and playnotes returns.
     void endtonewait();

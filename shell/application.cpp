@@ -74,8 +74,8 @@ application::application(const QString &exepath, char decimalseparator,
         [this] { speech.stopspeech(); },
         [this](const std::string &text) { speech.say(text); },
         [this](const std::string &keytext) { speech.echokey(keytext); },
-        [this](double number) { sounds.click(number); },
-        [this] { sounds.beep(); },
+        [this](double number) { sounds.click(number, soundcommands::ending::started); },
+        [this] { sounds.beep(soundcommands::ending::started); },
         [this] { form6->showreview(); },
     };
     form2->onexitprogram = [this] {
@@ -111,7 +111,7 @@ void application::createreview() {
         [this](const std::string &text) { speech.say(text); },
         [this](const std::string &text) { speech.sayasync(text); },
         [this](const std::string &keytext) { speech.echokey(keytext); },
-        [this](double number) { sounds.click(number); },
+        [this](double number) { sounds.click(number, soundcommands::ending::started); },
     };
 }
 

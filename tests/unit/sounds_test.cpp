@@ -282,6 +282,15 @@ INSTANTIATE_TEST_SUITE_P(
         oneshotcase{"sounds off: no click", false, 9, {}}),
     [](const auto &info) { return casename(info.param.what); });
 
+TEST(beepandclick, edgesignalsonlystartthesound) {
+    fakewavelist waves(allitems());
+    soundcommands sounds(waves);
+    sounds.click(2, soundcommands::ending::started);
+    sounds.beep(soundcommands::ending::started);
+    EXPECT_EQ(waves.calls,
+              (strings{"click2 volume 0", "click2 play 0", "beep volume 0", "beep play 0"}));
+}
+
 TEST(click, missingclickendswiththelookuperror) {
     fakewavelist waves(allitems());
     soundcommands sounds(waves);

@@ -182,6 +182,39 @@ TEST_F(screenreview, openingthefirstarrowandthethreewaysofclosing) {
     EXPECT_FALSE(a.form6->closebitbtn->accessibleName().contains(QLatin1Char('&')));
 }
 
+// An arrow that asks for the review while its opening tones play (their wait turns the message
+// loop) changes nothing: the review opens once and, once closed, stays closed.
+TEST_F(screenreview, askedagainwhileitopensitopensonce) {
+    struct showcounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            count += e->type() == QEvent::Show;
+            return false;
+        }
+    } opened;
+    application &a = startrecording();
+    showwindow();
+    a.form6->installEventFilter(&opened);
+    int tones = 0;
+    a.form6->w.playnotes = [&, play = a.form6->w.playnotes](const std::vector<double> &notes,
+                                                            double ms, double octave) {
+        if (++tones == 1)
+            a.form6->showreview();
+        play(notes, ms, octave);
+    };
+    // A review shown a second time is closed, so that the fault fails the test, not hangs it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (opened.count > 1 && a.form6->isVisible())
+            a.form6->reject();
+    });
+    closer.start(100);
+    inreview([](TForm6 &r) { QTest::keyClick(r.virtualscrmemo, Qt::Key_Escape); });
+    EXPECT_EQ(opened.count, 1);
+    EXPECT_EQ(tones, 2); // opening and closing
+    EXPECT_FALSE(a.form6->isVisible());
+}
+
 // Down asks for the review, which the memory byte forbids; Alt+Up reads the line instead.
 TEST_F(screenreview, thememorybyteforbidsitandaltupreadstheline) {
     application &a = startrecording();
