@@ -3,6 +3,7 @@
 #include "braille/inputdialog.h"
 #include "braille/screenreview.h"
 #include "braille/tableload.h"
+#include "platform/a11y/screenreader.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/files/atomicreplace.h"
 #include "platform/loop/loop.h"
@@ -13,6 +14,7 @@
 #include "shell/environmentdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
+#include "shell/quietscreen.h"
 #include "shell/reported.h"
 #include "shell/soundsdialog.h"
 #include "speech/voicedialog.h"
@@ -206,6 +208,7 @@ void application::createmainwindow(const QString &exepath) {
                           scr.scrcursor.getcolumn());
     };
     scr.onchange();
+    keepscreenquietwhile(form1->printmemo, [this] { return speech.voiced(); });
     form1->onclose = [this] { return closemainwindow(); };
     QObject::connect(form1->Startsubmenu, &QAction::triggered,
                      [this] { cycle.StartsubmenuClick(); });
@@ -221,7 +224,8 @@ void application::createmainwindow(const QString &exepath) {
         keyboard.braillemode = false;
         sapi4.initspeech(*device);
         form1->usesapi5submenu->setVisible(true);
-        const bool sapi5 = usersettings.readsettings([this] { return sapi4.enumeratorpresent(); });
+        const bool sapi5 = usersettings.readsettings([this] { return sapi4.enumeratorpresent(); },
+                                                     [] { return a11y::screenreaderenabled(); });
         form1->usesapi5submenu->setChecked(sapi5);
         form1->braillekeyboarditem->setChecked(keyboard.braillemode);
         speech.flags.usesapi5 = speech.flags.engineready = sapi5;

@@ -19,8 +19,12 @@ class settings {
 
     // Reads the stored values and returns the tick of "Use SAPI5 voice". On the first start (no
     // file) voiceallowed becomes whether a voice enumerator could be created, and that is written,
-    // which creates the file.
-    bool readsettings(const std::function<bool()> &enumeratorcreated);
+    // which creates the file. Until the user has stored a tick, the system voice is on exactly
+    // when a screen reader runs, so that its speech and ours share speech-dispatcher's one queue
+    // instead of sounding at once; that default is not written, the stored tick always wins.
+    bool readsettings(
+        const std::function<bool()> &enumeratorcreated,
+        const std::function<bool()> &screenreaderruns = [] { return false; });
     // Writes voiceallowed, zumirasounds, sndvolume, braillekeys, in one replacement of the file.
     void writesettings();
 

@@ -60,6 +60,10 @@ class speechfront {
     // Announces a typed key by its name in echokeys, a capital with a tone first.
     void echokey(const std::string &keytext);
     void stopspeech();
+    // Whether say gives voice to a text at all (a voice that exists and is allowed).
+    bool voiced() const {
+        return flags.usesapi5 ? voice5 != nullptr : flags.voiceallowed && engine4 != nullptr;
+    }
 
     // The system voice's events.
     void voice5StartStream() { flags.sapi5speaking = true; }

@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import time
 
+from a11ystatus import set_screen_reader_enabled
 from vlakdriver import wait_for
 
 SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?\[?\{'established'",
@@ -24,6 +25,9 @@ class Orca:
                                    stderr=subprocess.DEVNULL)
         prefs = os.path.join(self.folder, "prefs")
         os.mkdir(prefs)
+        # The desktop records on the accessibility bus that the screen reader runs (Orca itself
+        # does not); a program started now sees it as a player's program would.
+        set_screen_reader_enabled(True)
         self.process = subprocess.Popen(
             ["unshare", "--pid", "--fork", "--mount-proc", "orca", "-u", prefs, "--debug-file",
              self.debug], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -48,4 +52,5 @@ class Orca:
             except ProcessLookupError:
                 pass
             p.wait()
+        set_screen_reader_enabled(False)
         shutil.rmtree(self.folder, ignore_errors=True)

@@ -137,15 +137,18 @@ class Relay:
 class Daemon:
     """A speech-dispatcher of the test's own on a socket in folder."""
 
-    def __init__(self, folder, env=None):
+    def __init__(self, folder, env=None, loglevel=None):
+        """loglevel 5 logs every message with its text, its client and its events."""
         env = dict(os.environ, **(env or {}))
         self.socket = os.path.join(folder, "speechd.sock")
         self.pidfile = os.path.join(folder, "spd.pid")
         logs = os.path.join(folder, "spd-logs")
+        self.log = os.path.join(logs, "speech-dispatcher.log")
         os.makedirs(logs, exist_ok=True)
         self.process = subprocess.Popen(
             ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", self.socket,
-             "-L", logs, "-P", self.pidfile], env=env,
+             "-L", logs, "-P", self.pidfile] + (["-l", str(loglevel)] if loglevel else []),
+            env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("speech-dispatcher's socket", lambda: os.path.exists(self.socket), timeout=10)
 

@@ -21,7 +21,7 @@ def main(rundir):
     vlak = None
     try:
         vlak = Vlak(rundir, before_start=lambda folder: open(os.path.join(folder, "vlak.ini"), "w").write(
-            "[voice]\nvoiceallowed=0\n[sounds]\nzumirasounds=0\n"))
+            "[voice]\nvoiceallowed=0\nSAPI5=0\n[sounds]\nzumirasounds=0\n"))
         follower = ScreenFollower()
         wait_for("the screen", lambda: vlak.screen() is not None)
         before = len(orca.spoken())

@@ -291,3 +291,37 @@ TEST(language, readandwritten) {
     EXPECT_EQ(again.languagebase, 2000);
     EXPECT_EQ(again.text(25), "ready");
 }
+
+// Until a tick is stored, the system voice follows the screen reader; a stored tick wins, and
+// the default is never written. The screen reader is asked only when nothing is stored.
+TEST(settings, thesystemvoicefollowsthescreenreaderuntilatickisstored) {
+    struct scenario {
+        const char *file; // nullptr: the first start
+        bool reader, ticked, asked;
+    };
+    for (const scenario &c : {scenario{nullptr, true, true, true},
+                              {nullptr, false, false, true},
+                              {"[voice]\nvoiceallowed=1\n", true, true, true},
+                              {"[voice]\nvoiceallowed=1\n", false, false, true},
+                              {"[Voice]\nSAPI5=0\n", true, false, false},
+                              {"[Voice]\nSAPI5=1\n", false, true, false}}) {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("vlak.ini").toStdString();
+        if (c.file)
+            writeall(path, c.file);
+        profile::inifile ini(path);
+        values v;
+        bool asked = false;
+        const bool ticked = settings(ini, v.refs())
+                                .readsettings([] { return true; },
+                                              [&] {
+                                                  asked = true;
+                                                  return c.reader;
+                                              });
+        const std::string label = std::string(c.file ? c.file : "first start") +
+                                  (c.reader ? " with a screen reader" : " without one");
+        EXPECT_EQ(ticked, c.ticked) << label;
+        EXPECT_EQ(asked, c.asked) << label;
+        EXPECT_EQ(ini.readstring("Voice", "SAPI5").has_value(), c.file && !c.asked) << label;
+    }
+}
