@@ -3,9 +3,13 @@
 #include "platform/messages/usermessage.h"
 #include "shell/resourcelocalizer.h"
 
-void language::readlanguage() { languagebase = ini.readint("environment", "language", 1000); }
+void language::readlanguage() {
+    languagebase = ini.readint("environment", "language", 1000);
+}
 
-void language::writelanguage() { ini.writeint("environment", "language", languagebase); }
+void language::writelanguage() {
+    ini.writeint("environment", "language", languagebase);
+}
 
 int language::lookupbase() const {
     return languagebase == 1000 || languagebase == 2000 || languagebase == 3000 ? languagebase
