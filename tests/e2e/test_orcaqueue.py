@@ -61,8 +61,13 @@ def main(rundir):
     orcas = [m for m in messages if m.client == "Orca"]
     assert ours, "vlak did not take the system voice at the first start beside a screen reader"
 
+    # A window gaining the focus: as the player saw it, and as Orca announced it (its role
+    # last), whichever came first.
+    windows = focus_changes + [m.queued for m in orcas if m.text.endswith((" dialog", " frame"))
+                               or " dialog " in m.text]
+
     def near_focus(m):
-        return any(0 <= m.queued - t <= FOCUS_SECONDS for t in focus_changes)
+        return any(0 <= m.queued - t <= FOCUS_SECONDS for t in windows)
 
     # vlak's own words are the printed words, each once and in order, up to the verdict; in the
     # input dialog it also names the keys typed, which are not printed.
