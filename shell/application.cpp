@@ -225,7 +225,7 @@ void application::createmainwindow(const QString &exepath) {
         sapi4.initspeech(*device);
         form1->usesapi5submenu->setVisible(true);
         const bool sapi5 = usersettings.readsettings([this] { return sapi4.enumeratorpresent(); },
-                                                     [] { return a11y::screenreaderenabled(); });
+                                                     a11y::screenreaderprobe());
         form1->usesapi5submenu->setChecked(sapi5);
         form1->braillekeyboarditem->setChecked(keyboard.braillemode);
         speech.flags.usesapi5 = speech.flags.engineready = sapi5;

@@ -8,6 +8,7 @@ STAMP = re.compile(r"^\[\w+ \w+ +\d+ (\d+):(\d+):(\d+) \d+ : (\d+)\] speechd: +(
 QUEUED_TEXT = re.compile(r"^Queueing message \|(.*)\| with priority (\d+)$", re.S)
 CLIENT = re.compile(r"^(\d+):DATA:\|SET self CLIENT_NAME \"?[^:]*:([^:]*):", re.I)
 REPLY = re.compile(r"^(\d+):REPLY:\|(\d{3})-(\d+)$")
+CANCEL = re.compile(r"^(\d+):DATA:\|CANCEL (\S+)", re.I)
 
 
 @dataclass
@@ -73,3 +74,19 @@ def overlap_seconds(a, b):
                 continue
             total += max(0.0, min(x.ended, y.ended) - max(x.began, y.began))
     return total
+
+
+def cancels(path):
+    """(client, whom) for every CANCEL a client sent: "self", "all" or another client's id."""
+    found, clients = [], {}
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = STAMP.match(line.rstrip("\n"))
+            if not m:
+                continue
+            body = m.group(5)
+            if c := CLIENT.match(body):
+                clients[c.group(1)] = c.group(2)
+            elif c := CANCEL.match(body):
+                found.append((clients.get(c.group(1), c.group(1)), c.group(2).lower()))
+    return found

@@ -3,6 +3,7 @@ memory image written when the window is closed, idle or in the middle of a run."
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
@@ -46,11 +47,27 @@ def close_during_a_run(rundir):
         vlak.cleanup()
 
 
+def without_a_session_bus(rundir):
+    """No D-Bus session (so no accessibility bus to ask whether a screen reader runs): the first
+    start comes up at once with the embedded voice and stores no choice of voice."""
+    vlak = Vlak(rundir, env={"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus"})
+    try:
+        took = time.monotonic() - vlak.started
+        assert took < 5, f"the window took {took:.1f} s"
+        vlak.close_window()
+        assert vlak.wait_exit() == 0
+        with open(vlak.path("vlak.ini"), encoding="cp1250") as f:
+            assert "sapi5" not in f.read().lower()
+    finally:
+        vlak.cleanup()
+
+
 def main(rundir):
     need_session()
     idle_start_and_close(rundir)
     close_during_a_run(rundir)
-    print("2 passed, 0 failed")
+    without_a_session_bus(rundir)
+    print("3 passed, 0 failed")
 
 
 if __name__ == "__main__":

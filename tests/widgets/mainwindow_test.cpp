@@ -1,4 +1,5 @@
 #include "apptestbase.h"
+#include "platform/a11y/screenreader.h"
 #include "runtime/runerror.h"
 
 #include <QAccessible>
@@ -55,6 +56,24 @@ TEST_F(mainwindow, startsinczechwith24emptyrowsandcaptions) {
     // No voice enumerator yet: the first start stores the voice as not allowed.
     EXPECT_FALSE(w.Voicesubmenu->isEnabled());
     EXPECT_EQ(readfile("vlak.ini"), QByteArray("[voice]\nvoiceallowed=0\n"));
+}
+
+// Beside a screen reader the first start takes the system voice, which the reader's speech
+// shares a queue with; nothing is stored for it, and a stored choice wins over the reader.
+TEST_F(mainwindow, besideascreenreaderthesystemvoiceisthedefault) {
+    struct restore {
+        std::function<bool()> saved = a11y::screenreaderprobe();
+        ~restore() { a11y::screenreaderprobe() = saved; }
+    } guard;
+    a11y::screenreaderprobe() = [] { return true; };
+    application &a = start();
+    EXPECT_TRUE(a.form1->usesapi5submenu->isChecked());
+    EXPECT_TRUE(a.speech.flags.usesapi5);
+    EXPECT_FALSE(a.form1->Voicesubmenu->isEnabled());
+    EXPECT_FALSE(readfile("vlak.ini").toLower().contains("sapi5"));
+    app.reset();
+    writefile("vlak.ini", "[voice]\nvoiceallowed=1\nSAPI5=0\n");
+    EXPECT_FALSE(start().form1->usesapi5submenu->isChecked());
 }
 
 TEST_F(mainwindow, twostartsprintthereadymessageonrows0and1) {

@@ -1,0 +1,95 @@
+"""One run of the game beside Orca, both on a speech-dispatcher of the run's own that logs
+every message (level 5): what was printed, what each client queued and when it sounded, and
+when a window gained the focus. Optionally vlak's own audio is recorded from the session's
+default sink while the daemon speaks into a sink of its own."""
+
+import os
+import subprocess
+import tempfile
+import time
+from dataclasses import dataclass, field
+
+import speechdlog
+import speechfaults as f
+from orca import Orca
+from trainplayer import TrainPlayer
+from vlakdriver import Vlak, wait_for
+
+# Orca's announcements of a window that gains the focus come within this many seconds.
+FOCUS_SECONDS = 2.5
+
+
+def time_of_day():
+    now = time.time()
+    t = time.localtime(now)
+    return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec + now % 1
+
+
+@dataclass
+class Run:
+    printed: list
+    messages: list
+    cancels: list
+    focus: list  # times of day a window gained the focus: start, dialog opened [1], closed [2]
+    ini: str
+    recording: object = None
+    monotonic_to_day: float = 0.0  # add to a monotonic time to get the time of day
+    ours: list = field(default_factory=list)
+    orcas: list = field(default_factory=list)
+
+    def __post_init__(self):
+        self.ours = [m for m in self.messages if m.client == "vlak"]
+        self.orcas = [m for m in self.messages if m.client == "Orca"]
+        # Orca's own announcement of a window counts as the focus change too.
+        self.focus = self.focus + [m.queued for m in self.orcas
+                                   if m.text.endswith((" dialog", " frame")) or " dialog " in m.text]
+
+    def near_focus(self, message):
+        return any(0 <= message.queued - t <= FOCUS_SECONDS for t in self.focus)
+
+    def orca_repeats(self):
+        """Orca's utterances, other than window announcements, that say printed text again."""
+        screen_text = " ".join(self.printed)
+        return [m.text for m in self.orcas if not self.near_focus(m) and len(m.text) > 3
+                and m.text in screen_text]
+
+
+def play(rundir, prepare=None, record=False):
+    folder = tempfile.mkdtemp(prefix="vlak-orcarun-")
+    env = {}
+    if record:
+        # The daemon's voice (Orca's) goes to a sink of its own; the default sink hears vlak.
+        subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=orcasink"],
+                       check=True, capture_output=True)
+        env["PULSE_SINK"] = "orcasink"
+    daemon = f.Daemon(folder, env=env, loglevel=5)
+    os.environ["SPEECHD_ADDRESS"] = daemon.address()
+    recorder = None
+    if record:
+        from speechsink import Recorder
+        recorder = Recorder()
+    orca = Orca()
+    vlak = None
+    focus = []
+    try:
+        vlak = Vlak(rundir, before_start=prepare, env={"ALSOFT_DRIVERS": "pulse"})
+        wait_for("the screen", lambda: vlak.screen() is not None)
+        focus.append(time_of_day())
+        player = TrainPlayer(vlak, on_dialog=lambda d: focus.append(time_of_day()))
+        player.play(timeout=300, runs=1)
+        focus.append(time_of_day())  # the dialog has closed
+        wait_for("the verdict", lambda: any(r.startswith(("správna", "nesprávna"))
+                                            for r in player._read()[-3:]), timeout=30)
+        time.sleep(4)  # the verdict spoken
+        printed = [" ".join(r.split()) for r in player._read() if r.strip()]
+        with open(vlak.path("vlak.ini"), encoding="cp1250") as ini:
+            stored = ini.read()
+    finally:
+        if vlak:
+            vlak.cleanup()
+        orca.stop()
+        daemon.stop()
+        if recorder:
+            recorder.stop()
+    return Run(printed, speechdlog.read(daemon.log), speechdlog.cancels(daemon.log), focus,
+               stored, recorder, time_of_day() - time.monotonic())
