@@ -143,6 +143,26 @@ def open_sounds_dialog(vlak):
     vlak.dialog = wait_for("the sounds dialog", lambda: find_window("^Nastavení zvuků$"))
     time.sleep(0.3)  # the dialog takes keys once it has settled
     vlak.keys("alt+h", "alt+z", window=vlak.dialog)  # allow the voice, sounds off
+    vlak.ok = wait_for("the dialog's OK button", lambda: dialog_button(vlak, "Ok"), timeout=5)
+
+
+def dialog_button(vlak, name):
+    """A push button of the program's windows, reached over the accessibility bus."""
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == vlak.process.pid:
+            return pyatspi.findDescendant(app, lambda o: o is not None and o.name == name
+                                          and o.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    return None
+
+
+def press_ok(vlak):
+    """OK pressed as its button's action: without a window manager the X keyboard focus can
+    leave the dialog after its keys, and an Enter would then go astray (this test is about the
+    save, not the keys)."""
+    began = time.monotonic()
+    vlak.ok.queryAction().doAction(0)
+    return began
 
 
 def nothing(vlak):
@@ -176,8 +196,7 @@ SCENARIOS = [
     Scenario("Alt+F4 during a run", QUIET, start_run, press("alt+F4"), True, 10),
     Scenario("Exit program in the input dialog", QUIET, to_input_dialog,
              press("alt+k", window_of="dialog"), True, 12),
-    Scenario("OK in the sounds dialog", SOUNDS_ON, open_sounds_dialog,
-             press("Return", window_of="dialog"), False, 16),
+    Scenario("OK in the sounds dialog", SOUNDS_ON, open_sounds_dialog, press_ok, False, 16),
     Scenario("Use SAPI5 voice toggle", QUIET, nothing, press("ctrl+p"), False, 10),
     Scenario("Braille keyboard toggle", QUIET, nothing, press("ctrl+b"), False, 8),
 ]
