@@ -7,7 +7,6 @@ Run inside tests/e2e/session:
   tests/e2e/session /usr/bin/python3 bench/bench_review_sink.py RUNDIR [ROUNDS]"""
 
 import os
-import statistics
 import subprocess
 import sys
 import time
@@ -30,15 +29,6 @@ def onset(rec, sent):
     samples = rec.samples()
     first = s.first_audible(samples, rec.indexat(sent))
     return rec.timeof(first) - sent if first is not None else None
-
-
-def report(name, values):
-    values = [v * 1000 for v in values if v is not None]
-    if not values:
-        print(f"{name:48s} no measurement")
-        return
-    print(f"{name:48s} median {statistics.median(values):7.1f} ms  min {min(values):7.1f}  "
-          f"max {max(values):7.1f}  (n={len(values)})")
 
 
 def main(rundir, rounds):
@@ -89,9 +79,9 @@ def main(rundir, rounds):
             s.xtest_key("Escape", False)
             wait_for("the review closed", lambda: visible("^Obrazovka$") is None)
             time.sleep(1.5)
-        report("input dialog: key-down to echo", echo)
-        report("review: Up key-down to the opening tone", opening)
-        report("review: arrow key-up to echo", arrow)
+        s.report("input dialog: key-down to echo", echo)
+        s.report("review: Up key-down to the opening tone", opening)
+        s.report("review: arrow key-up to echo", arrow)
         # The main window takes no close request while the dialog is open: Alt+F4 in the dialog
         # saves the memory image and ends the program.
         vlak.keys("alt+F4", window=dialog)

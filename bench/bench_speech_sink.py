@@ -11,7 +11,6 @@ Run inside tests/e2e/session:
 
 import os
 import socket
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -55,20 +54,11 @@ def round_once(rundir, sapi5):
         vlak.cleanup()
 
 
-def report(name, values):
-    values = [v * 1000 for v in values if v is not None]
-    if not values:
-        print(f"{name:48s} no measurement")
-        return
-    print(f"{name:48s} median {statistics.median(values):7.1f} ms  min {min(values):7.1f}  "
-          f"max {max(values):7.1f}  (n={len(values)})")
-
-
 def series(rundir, rounds, sapi5, label):
     results = [round_once(rundir, sapi5) for _ in range(rounds)]
-    report(f"{label}: key to silence", [r[0] for r in results])
-    report(f"{label}: print to first audio", [r[1] for r in results])
-    report(f"{label}: Ctrl+S to first audio", [r[2] for r in results])
+    s.report(f"{label}: key to silence", [r[0] for r in results])
+    s.report(f"{label}: print to first audio", [r[1] for r in results])
+    s.report(f"{label}: Ctrl+S to first audio", [r[2] for r in results])
 
 
 def ssip(sock, command):
@@ -106,7 +96,7 @@ def daemon_alone(rounds):
                 delays.append(rec.timeof(end) - cancelled if end is not None else None)
     finally:
         rec.stop()
-    report("speech-dispatcher alone: cancel to silence", delays)
+    s.report("speech-dispatcher alone: cancel to silence", delays)
 
 
 def main(rundir, rounds):

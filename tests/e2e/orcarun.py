@@ -6,6 +6,7 @@ default sink while the daemon speaks into a sink of its own."""
 import os
 import subprocess
 import tempfile
+import threading
 import time
 from dataclasses import dataclass, field
 
@@ -47,6 +48,24 @@ class Run:
     def near_focus(self, message):
         return any(0 <= message.queued - t <= FOCUS_SECONDS for t in self.focus)
 
+    def spoken_as_printed(self):
+        """vlak's own words against the printed ones up to the verdict: each printed word said
+        once and in order (in the input dialog vlak also names the keys typed, which are not
+        printed). Returns the index of the first difference, or None."""
+        screen_text = " ".join(self.printed)
+        opened, closed = self.focus[1], self.focus[2]
+        spoken = [m for m in self.ours if m.text and (not opened <= m.queued <= closed
+                                                      or m.text in screen_text)]
+        said, shown = " ".join(m.text for m in spoken).split(), screen_text.split()
+        verdict = next(i for i, r in enumerate(self.printed)
+                       if r.startswith(("správna", "nesprávna")))
+        upto = len(" ".join(self.printed[:verdict + 1]).split())
+        at = next((i for i, (x, y) in enumerate(zip(said, shown[:upto])) if x != y),
+                  min(len(said), upto))
+        if at == upto:
+            return None
+        return at, said[at - 8:at + 12], shown[at - 8:at + 12]
+
     def orca_repeats(self):
         """Orca's utterances, other than window announcements, that say printed text again."""
         screen_text = " ".join(self.printed)
@@ -54,7 +73,9 @@ class Run:
                 and m.text in screen_text]
 
 
-def play(rundir, prepare=None, record=False):
+def play(rundir, prepare=None, record=False, visiting=None):
+    """visiting: (seconds after the start, seconds of stay) for an Orca that comes and goes in
+    the middle of the game instead of one running throughout."""
     folder = tempfile.mkdtemp(prefix="vlak-orcarun-")
     env = {}
     if record:
@@ -68,7 +89,7 @@ def play(rundir, prepare=None, record=False):
     if record:
         from speechsink import Recorder
         recorder = Recorder()
-    orca = Orca()
+    orca = None if visiting else Orca()
     vlak = None
     focus = []
     try:
@@ -76,7 +97,22 @@ def play(rundir, prepare=None, record=False):
         wait_for("the screen", lambda: vlak.screen() is not None)
         focus.append(time_of_day())
         player = TrainPlayer(vlak, on_dialog=lambda d: focus.append(time_of_day()))
+        if visiting:
+            # Orca comes once the game has begun and goes (killed) before its question.
+            arrive, leave = visiting
+
+            def visit():
+                nonlocal orca
+                time.sleep(arrive)
+                orca = Orca()
+                time.sleep(leave)
+                orca.stop()
+
+            visitor = threading.Thread(target=visit)
+            visitor.start()
         player.play(timeout=300, runs=1)
+        if visiting:
+            visitor.join()
         focus.append(time_of_day())  # the dialog has closed
         wait_for("the verdict", lambda: any(r.startswith(("správna", "nesprávna"))
                                             for r in player._read()[-3:]), timeout=30)
@@ -87,7 +123,8 @@ def play(rundir, prepare=None, record=False):
     finally:
         if vlak:
             vlak.cleanup()
-        orca.stop()
+        if orca:
+            orca.stop()
         daemon.stop()
         if recorder:
             recorder.stop()

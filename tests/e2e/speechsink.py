@@ -202,3 +202,14 @@ def stop_speechd(process):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+def report(name, values):
+    """One line of figures in milliseconds for a list of seconds (None: not measured)."""
+    import statistics
+    values = [v * 1000 for v in values if v is not None]
+    if not values:
+        print(f"{name:48s} no measurement")
+        return
+    print(f"{name:48s} median {statistics.median(values):7.1f} ms  min {min(values):7.1f}  "
+          f"max {max(values):7.1f}  (n={len(values)})")

@@ -23,19 +23,9 @@ def main(rundir):
     ours, orcas, printed = run.ours, run.orcas, run.printed
     assert ours, "vlak did not take the system voice at the first start beside a screen reader"
 
-    # vlak's own words are the printed words, each once and in order, up to the verdict; in the
-    # input dialog it also names the keys typed, which are not printed.
-    screen_text = " ".join(printed)
-    dialog_open, dialog_closed = run.focus[1], run.focus[2]
-    spoken = [m for m in ours if m.text and (not dialog_open <= m.queued <= dialog_closed
-                                             or m.text in screen_text)]
-    said, shown = " ".join(m.text for m in spoken).split(), screen_text.split()
-    verdict = next(i for i, r in enumerate(printed) if r.startswith(("správna", "nesprávna")))
-    upto = len(" ".join(printed[:verdict + 1]).split())
-    at = next((i for i, (x, y) in enumerate(zip(said, shown[:upto])) if x != y),
-              min(len(said), upto))
-    assert at == upto, (f"vlak's speech differs from the screen at word {at}: said "
-                        f"{said[at - 8:at + 12]} printed {shown[at - 8:at + 12]}")
+    # vlak's own words are the printed words, each once and in order, up to the verdict.
+    differs = run.spoken_as_printed()
+    assert differs is None, "vlak's speech differs from the screen at word %d: said %s printed %s" % differs
 
     # Orca, following the screen by itself, would say the printed lines a second time.
     doubled = run.orca_repeats()
@@ -50,7 +40,7 @@ def main(rundir):
     echoes = [m for m in orcas if m.text == "space"]
     behind = [m.began - m.queued for m in ours if m.began is not None and any(
         e.began is not None and e.ended and e.began <= m.queued <= e.ended for e in echoes)]
-    print(f"{len(printed)} rows, {len(ours)} vlak messages ({len(spoken)} outside the dialog), "
+    print(f"{len(printed)} rows, {len(ours)} vlak messages, "
           f"{len(orcas)} of Orca ({len(echoes)} key echoes), doubled lines 0")
     print(f"queued to first sound: median {statistics.median(delays) * 1000:.0f} ms, "
           f"90th {delays[int(len(delays) * 0.9)] * 1000:.0f} ms, max {delays[-1] * 1000:.0f} ms; "

@@ -14,9 +14,10 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from test_braille import chord  # noqa: E402
 from test_sounds import RATE, Recording  # noqa: E402
+from speechsink import need_audio  # noqa: E402
 from trainplayer import QUESTIONS, WAITS, truth  # noqa: E402
 from screenfollower import ScreenFollower  # noqa: E402
-from vlakdriver import SKIP, Vlak, need_session, wait_for  # noqa: E402
+from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
 
 DIALOG = "^Vlož data$"
 REVIEW = "^Obrazovka$"
@@ -67,9 +68,7 @@ def bursts(raw):
 
 def main(rundir):
     need_session()
-    if subprocess.run(["pactl", "info"], capture_output=True).returncode != 0:
-        print("no PulseAudio server: run inside tests/e2e/session")
-        sys.exit(SKIP)
+    need_audio()
     ini = "[voice]\nvoiceallowed=0\n[keyboard]\nbraillekeys=1\n"
     vlak = Vlak(rundir, env={"ALSOFT_DRIVERS": "pulse"},
                 before_start=lambda d: open(os.path.join(d, "vlak.ini"), "w").write(ini))
