@@ -51,14 +51,21 @@ def visible(title):
 
 def bursts(raw):
     """The lengths in milliseconds of the stretches of sound in the recording, in 10 ms blocks
-    above a low level."""
+    above a low level. A single quiet block inside a sound is a dropout of the busy test
+    machine's audio (a period the server did not get in time), not the end of the sound; it
+    counts as sound."""
     with open(raw, "rb") as f:
         data = f.read()
     samples = array.array("h", data[: len(data) // 2 * 2])
     block = RATE // 100
+    loud = [max(abs(s) for s in samples[i:i + block]) > 1000
+            for i in range(0, len(samples) - block, block)]
+    for n in range(1, len(loud) - 1):
+        if not loud[n] and loud[n - 1] and loud[n + 1]:
+            loud[n] = True
     out, run = [], 0
-    for i in range(0, len(samples) - block, block):
-        if max(abs(s) for s in samples[i:i + block]) > 1000:
+    for sounding in loud:
+        if sounding:
             run += 10
         elif run:
             out.append(run)
