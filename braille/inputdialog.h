@@ -57,10 +57,24 @@ class TForm2 : public QDialog, public inputdialogport {
     // The previous arrow left the caret at an end of the text.
     bool inputedge = false;
 
+    // What a key-down says and sounds, worked out before the box acts on the key, so that
+    // Backspace and Delete name the character they are about to remove.
+    struct keyannouncement {
+        bool click = false; // click 2, started at once
+        enum { nothing, echo, say, beep } then = nothing;
+        std::string text; // Windows-1250
+    };
+    // What a braille key press does: the chord's preview, and whether the character is
+    // swallowed instead of reaching the box.
+    struct chordpress {
+        bool swallowed = false;
+        std::string preview;
+    };
+
     // The handlers, given Windows virtual-key codes; keychars is what the key types
-    // (Windows-1250). keypress returns whether the character is swallowed.
-    void keydown(int vk, bool alt, const std::string &keychars);
-    bool keypress(const QString &text);
+    // (Windows-1250).
+    keyannouncement keydownannouncement(int vk, bool alt, const std::string &keychars) const;
+    chordpress keypress(const QString &text);
     void keyup(int vk, bool ctrl);
 
     void done(int result) override;
@@ -70,7 +84,12 @@ class TForm2 : public QDialog, public inputdialogport {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void announcekey(int vk, bool alt, const std::string &keychars);
+    // A key-down in the box, handled whole: announced, acted on by the box, spoken.
+    void boxkeydown(QKeyEvent &key);
+    // Delivers the key to the box as the toolkit would, and on to the dialog when the box
+    // leaves it (Enter presses OK).
+    void boxacts(QKeyEvent &key);
+    void announce(const keyannouncement &said);
     void editfocused();
     void buttonfocused(QPushButton *button);
     void arrowup(int vk, bool ctrl);

@@ -60,50 +60,96 @@ void TForm2::buttonfocused(QPushButton *button) {
     talk.say(name);
 }
 
-void TForm2::keydown(int vk, bool alt, const std::string &keychars) {
-    // A failing announcement is told; the review and the exit still follow, so a broken
-    // speech engine or sound file never keeps the player in the dialog.
-    reported([&] { announcekey(vk, alt, keychars); });
+TForm2::keyannouncement TForm2::keydownannouncement(int vk, bool alt,
+                                                    const std::string &keychars) const {
+    const int at = caret();
+    const int length = int(inputedit->text().size());
+    switch (vk) {
+    case vkback:
+        if (at > 0)
+            return {true, keyannouncement::echo, characterat(at - 1)};
+        return {true, keyannouncement::beep, {}};
+    case vkdelete:
+        if (at < length)
+            return {true, keyannouncement::echo, characterat(at)};
+        return {true, keyannouncement::beep, {}};
+    default:
+        if (vk == vkup && alt)
+            return {false, keyannouncement::say, lineorempty()};
+        if (!keyboard.braillemode)
+            return {false, keyannouncement::echo, keychars};
+        return {};
+    }
+}
+
+void TForm2::announce(const keyannouncement &said) {
+    switch (said.then) {
+    case keyannouncement::echo:
+        talk.echokey(said.text);
+        break;
+    case keyannouncement::say:
+        talk.say(said.text);
+        break;
+    case keyannouncement::beep:
+        talk.beep();
+        break;
+    case keyannouncement::nothing:
+        break;
+    }
+}
+
+void TForm2::boxkeydown(QKeyEvent &key) {
+    const int vk = keyboard.held.vkof(key);
+    const bool alt = key.modifiers() & Qt::AltModifier;
+    // Delete's DEL is no character; Alt combinations type none.
+    const QString text = alt || key.text() == QStringLiteral("\x7f") ? QString() : key.text();
+    const std::string keychars = vk == vkslash ? std::string() : codepage::tocp1250(text);
+    const keyannouncement said = keydownannouncement(vk, alt, keychars);
+    // A failing announcement is told; the box, the review and the exit still follow, so a
+    // broken speech engine or sound file never keeps the player in the dialog.
+    reported([&] {
+        talk.stopspeech();
+        if (said.click)
+            talk.click(2);
+    });
+    // The box acts on the key before anything is spoken: speech waits turn the message loop,
+    // and a key typed during the wait must land after this one, not before it. Tab is the
+    // exception: its name is heard before the button it reaches names itself.
+    const bool movesfocus = vk == vktab;
+    if (movesfocus)
+        reported([&] { announce(said); });
+    const chordpress chord = keypress(text);
+    if (!chord.swallowed)
+        boxacts(key);
+    key.accept();
+    if (!movesfocus)
+        reported([&] { announce(said); });
+    if (!chord.preview.empty())
+        reported([&] { talk.echokey(chord.preview); });
     if ((vk == vkup || vk == vkdown) && !alt)
         talk.showreview();
     if (vk == vkf4 && alt && onexitprogram)
         onexitprogram();
 }
 
-void TForm2::announcekey(int vk, bool alt, const std::string &keychars) {
-    talk.stopspeech();
-    const int at = caret();
-    const int length = int(inputedit->text().size());
-    switch (vk) {
-    case vkback:
-        talk.click(2);
-        if (at > 0)
-            talk.echokey(characterat(at - 1));
-        else
-            talk.beep();
-        break;
-    case vkdelete:
-        talk.click(2);
-        if (at < length)
-            talk.echokey(characterat(at));
-        else
-            talk.beep();
-        break;
-    default:
-        if (vk == vkup && alt)
-            talk.say(lineorempty());
-        else if (!keyboard.braillemode)
-            talk.echokey(keychars);
-        break;
+void TForm2::boxacts(QKeyEvent &key) {
+    // Called directly rather than sent: the application's filters (the held keys, the screen
+    // reader's key snooper) have seen this key already.
+    key.accept();
+    static_cast<QObject *>(inputedit)->event(&key);
+    if (!key.isAccepted()) {
+        key.accept();
+        static_cast<QObject *>(this)->event(&key);
     }
 }
 
-bool TForm2::keypress(const QString &text) {
+TForm2::chordpress TForm2::keypress(const QString &text) {
     if (!keyboard.braillemode || text.isEmpty())
-        return false;
+        return {};
     // Printable characters are the dot keys' own letters: they never reach the box. Control
     // characters (Backspace, Enter) go on to do their work.
-    const bool swallowed = text[0].unicode() >= 32;
+    chordpress press;
+    press.swallowed = text[0].unicode() >= 32;
     chordtext.clear();
     keyboard.dotpattern.clear();
     const QList<uint> characters = text.toUcs4();
@@ -115,11 +161,9 @@ bool TForm2::keypress(const QString &text) {
         keyboard.readchord();
     keyboard.table.currentprefix = savedprefix;
     chordtext = keyboard.table.dotstotext(keyboard.dotpattern);
-    if (!chordtext.empty()) {
-        const std::string preview = chordtext.substr(0, 1);
-        reported([&] { talk.echokey(preview); });
-    }
-    return swallowed;
+    if (!chordtext.empty())
+        press.preview = chordtext.substr(0, 1);
+    return press;
 }
 
 void TForm2::insertchord() {
@@ -210,20 +254,11 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
             reported([this, button] { buttonfocused(button); });
         break;
     }
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
         if (watched != inputedit)
             break;
-        const auto &key = static_cast<const QKeyEvent &>(*event);
-        const int vk = keyboard.held.vkof(key);
-        const bool alt = key.modifiers() & Qt::AltModifier;
-        // Delete's DEL is no character; Alt combinations type none.
-        const QString text = alt || key.text() == QStringLiteral("\x7f") ? QString() : key.text();
-        const std::string keychars = vk == vkslash ? std::string() : codepage::tocp1250(text);
-        keydown(vk, alt, keychars);
-        if (keypress(text))
-            return true;
-        break;
-    }
+        boxkeydown(static_cast<QKeyEvent &>(*event));
+        return true;
     case QEvent::KeyRelease: {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         // X11 auto-repeat sends a release before every repeated press; the key is still down.

@@ -2,6 +2,7 @@
 
   readscreen.py --locate     finds the screen and prints where it lives: "BUSNAME PATH"
   readscreen.py BUSNAME PATH prints the screen's text with one call to that object
+  readscreen.py --field      prints the text of the input dialog's edit box
 
 A screen reader finds an object once and then reads it when it changes; walking the whole tree
 for every read would make the program serve dozens of requests each time. Exits 1 when the
@@ -21,6 +22,23 @@ def locate():
             app, lambda o: o is not None and o.getRole() == pyatspi.ROLE_TERMINAL)
         if found:
             sys.stdout.write(f"{found.app.bus_name} {found.path}\n")
+            return 0
+    return 1
+
+
+def field():
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None or app.name != "vlak":
+            continue
+        found = pyatspi.findDescendant(
+            app, lambda o: o is not None and o.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT)
+            and o.getState().contains(pyatspi.STATE_EDITABLE)
+            and o.getState().contains(pyatspi.STATE_SHOWING))
+        if found:
+            sys.stdout.write(found.queryText().getText(0, -1))
             return 0
     return 1
 
@@ -45,6 +63,8 @@ def read(busname, path):
 def main(args):
     if args == ["--locate"]:
         return locate()
+    if args == ["--field"]:
+        return field()
     if len(args) == 2:
         try:
             return read(*args)

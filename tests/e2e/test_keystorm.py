@@ -82,7 +82,9 @@ def main(rundir):
                 # What the storm typed is cleared; the player's answer goes in alone.
                 subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
 
-        player = TrainPlayer(vlak, hurry=True, on_dialog=dialog_storm)
+        # Keys of the storm still queued in the program when close_review looked can open a
+        # review later; the player closes it as a player who hears it open would.
+        player = TrainPlayer(vlak, hurry=True, on_dialog=dialog_storm, close_reviews=True)
         player.play(timeout=300, runs=1)
         assert in_dialog, "the input dialog was reached"
         def departures(rows):
@@ -102,8 +104,7 @@ def main(rundir):
             wait_for("the game moving on after the answer", moved_on, timeout=60, step=0.3)
         except AssertionError:
             print("\n".join(player.follow.written()[-8:]))
-            subprocess.run(["gdb", "-p", str(vlak.process.pid), "-batch", "-ex", "bt 12"],
-                           stdin=subprocess.DEVNULL)
+            vlak.diagnose()
             raise
         after = resident_kb(vlak.process.pid)
         assert vlak.process.poll() is None, "alive"
@@ -113,7 +114,8 @@ def main(rundir):
         assert vlak.wait_exit() == 0
         print(f"{sent} keys into the main window during a game, {in_dialog[0]} into the input "
               f"dialog: alive, {probe.reads} screen reads (slowest {probe.slowest * 1000:.0f} ms),"
-              f" game moved on, resident memory {before} -> {after} kB ({growth * 100:+.1f} %)")
+              f" game moved on, resident memory {before} -> {after} kB ({growth * 100:+.1f} %),"
+              f" {player.reviews_closed} late screen reviews closed")
         print("1 passed, 0 failed")
     finally:
         vlak.cleanup()

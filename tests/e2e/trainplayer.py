@@ -43,13 +43,21 @@ def truth(rows, question):
 
 
 class TrainPlayer:
-    def __init__(self, vlak, wrong_runs=(), log=print, hurry=False, on_dialog=None):
+    def __init__(self, vlak, wrong_runs=(), log=print, hurry=False, on_dialog=None,
+                 type_answer=None, close_reviews=False):
         """hurry: press space whenever nothing else is due, as a player who knows the game
         does: each press cuts the speech and the tone short, and only the game's waits for a
         key take the space (any other key would drop a space the game has not taken yet)."""
         self.vlak = vlak
         self.hurry = hurry
         self.on_dialog = on_dialog  # called with the input dialog's window before an answer
+        # types the answer's text into the focused dialog (the braille keyboard chords it)
+        self.type_answer = type_answer or (
+            lambda text: subprocess.run(["xdotool", "type", "--delay", "30", text], check=True))
+        # Closes a screen review that stray keys opened, as a player who hears it open does
+        # (the review is modal: the main window takes no key while it is open).
+        self.close_reviews = close_reviews
+        self.reviews_closed = 0
         self.follow = ScreenFollower()
         self.wrong_runs = set(wrong_runs)
         self.log = log
@@ -66,10 +74,22 @@ class TrainPlayer:
                              capture_output=True, text=True).stdout.split()
         return out[0] if out else None
 
+    def _close_review(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Obrazovka$"],
+                             capture_output=True, text=True).stdout.split()
+        if not out:
+            return False
+        self.log("a screen review is open: Escape")
+        subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], check=False)
+        subprocess.run(["xdotool", "key", "Escape"], check=False)
+        self.reviews_closed += 1
+        time.sleep(0.3)
+        return True
+
     def _type_into_dialog(self, dialog, text):
         subprocess.run(["xdotool", "windowfocus", "--sync", dialog], check=True)
         if text:
-            subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+            self.type_answer(text)
         subprocess.run(["xdotool", "key", "Return"], check=True)
         end = time.monotonic() + 10
         while self._dialog() == dialog and time.monotonic() < end:
@@ -85,6 +105,8 @@ class TrainPlayer:
             rows = self._read()
             if rows and rows[-1] == "hotovo" or runs is not None and len(self.answered) >= runs:
                 return rows
+            if self.close_reviews and self._close_review():
+                continue
             dialog = self._dialog()
             if dialog:
                 rows = self._read()
@@ -112,5 +134,7 @@ class TrainPlayer:
             if self.hurry:
                 self.vlak.keys("space")
             time.sleep(0.1)
-        raise AssertionError("the game did not end in time; last rows:\n" +
-                             "\n".join(self.follow.written()[-10:]))
+        print("the game did not end in time; last rows:\n" +
+              "\n".join(self.follow.written()[-10:]))
+        self.vlak.diagnose()
+        raise AssertionError("the game did not end in time")

@@ -116,10 +116,26 @@ class Vlak:
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            if shutil.which("gdb"):
-                subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex",
-                                "thread apply all bt 12"], stdin=subprocess.DEVNULL)
+            self.diagnose()
             raise
+
+    def diagnose(self):
+        """Prints what a stalled program is doing: its visible windows, the window holding the X
+        focus, and the stack of every thread (the UI thread's frames show which wait it is in:
+        a speech or tone wait, a key poll, a modal window's loop)."""
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.process.pid), "--name", "."],
+                                 capture_output=True, text=True).stdout.split()
+        for window in windows:
+            title = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                   text=True).stdout.strip()
+            print(f"visible window {window}: {title!r}")
+        focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                               text=True).stdout.strip()
+        print(f"X focus: {focus}")
+        if shutil.which("gdb") and self.process.poll() is None:
+            subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex",
+                            "thread apply all bt 40"], stdin=subprocess.DEVNULL)
 
     def cleanup(self):
         if self.process.poll() is None:

@@ -274,6 +274,58 @@ TEST_F(talkinginput, keysinthebox) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// A fast typist: each key event arrives from a timer while the previous key's echo is still
+// being spoken (that wait turns the message loop). Every key lands in the order typed.
+TEST_F(talkinginput, keystypedduringanechoactintheordertyped) {
+    auto tap = [](Qt::Key k) { return std::vector<K>{{press, k}, {release, k}}; };
+    const struct {
+        const char *name;
+        bool braille;
+        std::vector<K> keys;
+        QString after;
+    } cases[] = {
+        {"digits", false, tap(Qt::Key_1) + tap(Qt::Key_2) + tap(Qt::Key_3), "123"},
+        {"Backspace in the middle", false,
+         tap(Qt::Key_1) + tap(Qt::Key_2) + tap(Qt::Key_Backspace) + tap(Qt::Key_3), "13"},
+        {"Delete in the middle", false,
+         tap(Qt::Key_1) + tap(Qt::Key_2) + tap(Qt::Key_Left) + tap(Qt::Key_Delete) +
+             tap(Qt::Key_3),
+         "13"},
+        {"chords", true, chord({Qt::Key_F}) + chord({Qt::Key_F, Qt::Key_D}) + chord({Qt::Key_F}),
+         "aba"},
+        {"Backspace between chords", true,
+         chord({Qt::Key_F}) + tap(Qt::Key_Backspace) + chord({Qt::Key_F, Qt::Key_D}), "b"},
+    };
+    writefile("czech.ebt", table);
+    speakms = 400; // every echo outlasts the gap between two keys
+    application &a = startrecording();
+    showwindow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        a.keyboard.braillemode = c.braille;
+        a.form2->savedprefix.clear();
+        QString after;
+        int sent = 0, duringspeech = 0;
+        indialog([&](TForm2 &d) {
+            for (std::size_t i = 0; i < c.keys.size(); ++i)
+                QTimer::singleShot(25 * int(i), &d, [&, k = c.keys[i]] {
+                    duringspeech += a.speech.flags.sapi4speaking ? 1 : 0;
+                    ++sent;
+                    sendkey(d.inputedit, k);
+                });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sent == int(c.keys.size()); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !a.speech.flags.sapi4speaking; }, 5000));
+            after = d.inputedit->text();
+        });
+        // Most keys came while an echo was still speaking, so the test saw the fault it is
+        // about (the first key, and a release after a silent one, find no speech).
+        EXPECT_GE(duringspeech, int(c.keys.size()) / 2);
+        EXPECT_EQ(after, c.after);
+        a.keyboard.held.clear();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(talkinginput, achordgoesinfrontofaselectionandreplacesnothing) {
     writefile("czech.ebt", table);
     application &a = startrecording();

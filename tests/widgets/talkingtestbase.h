@@ -22,8 +22,8 @@ class talkingtest : public apptest {
         saved = speechplatform::get();
         speechplatform::set(
             {[this] {
-                 return std::make_unique<fakespeech::enumerator>(log,
-                                                                 std::vector<std::string>{"Jakub"});
+                 return std::make_unique<fakespeech::enumerator>(
+                     log, std::vector<std::string>{"Jakub"}, fakespeech::ranges{}, speakms);
              },
              [this](audio::pcmstream *) { return std::make_unique<fakespeech::voice>(log, 1); },
              {}});
@@ -91,6 +91,8 @@ class talkingtest : public apptest {
   protected:
     speechplatform::factories saved;
     fakespeech::journal log;
+    // How long the embedded voice speaks each text; set before start.
+    int speakms = 1;
 };
 
 // Runs steps against the modal dialog of type D once it is shown; unlike whenmodal it waits for
