@@ -288,8 +288,7 @@ TEST_F(talkinginput, keystypedduringanechoactintheordertyped) {
         {"Backspace in the middle", false,
          tap(Qt::Key_1) + tap(Qt::Key_2) + tap(Qt::Key_Backspace) + tap(Qt::Key_3), "13"},
         {"Delete in the middle", false,
-         tap(Qt::Key_1) + tap(Qt::Key_2) + tap(Qt::Key_Left) + tap(Qt::Key_Delete) +
-             tap(Qt::Key_3),
+         tap(Qt::Key_1) + tap(Qt::Key_2) + tap(Qt::Key_Left) + tap(Qt::Key_Delete) + tap(Qt::Key_3),
          "13"},
         {"chords", true, chord({Qt::Key_F}) + chord({Qt::Key_F, Qt::Key_D}) + chord({Qt::Key_F}),
          "aba"},
