@@ -7,7 +7,8 @@
 #include <string>
 
 // Readers of the two table formats from any stream (a file, a test's text, a fuzzer's bytes).
-// Both throw tableerror, whose text names the line and the fault and not the file.
+// Both throw tableerror, whose message names the line and the fault; its first word, the file,
+// is left empty for the reader of the file to fill.
 
 // Fills table from a braille table text: sections "prefixes", "characters" and "#name".
 // Headers and names are compared exactly, nothing is trimmed, the first "=" separates. A table
