@@ -46,11 +46,13 @@ void loadechotable(std::istream &in, echokeytable &table) {
         ++number;
         if (line.empty())
             continue;
+        // Without "=" a line has no name to speak, even when it reads as a code.
+        if (line.find('=') == std::string::npos)
+            throw atline(usertext::id::keynamesnoequals, number, shown(line));
         auto [code, text] = tablelines::split(line);
         const auto value = wholenumber(code);
-        if (!value) {
+        if (!value)
             throw atline(usertext::id::keynamesnotnumber, number, shown(code));
-        }
         table[i].code = static_cast<char>(static_cast<std::uint64_t>(*value) & 0xffu);
         table[i].text = std::move(text);
         ++i; // wraps from 255 to 0: the 257th line replaces entry 0

@@ -176,6 +176,10 @@ constexpr std::array<entry, std::size_t(id::count)> texts{{
     {"Soubor názvů kláves {1}, řádek {2}: „{3}“ není celé číslo",
      "Key names {1}, line {2}: \"{3}\" is not a whole number",
      "Súbor názvov klávesov {1}, riadok {2}: „{3}“ nie je celé číslo"},
+    /* keynamesnoequals */
+    {"Soubor názvů kláves {1}, řádek {2}: v „{3}“ chybí „=“ mezi kódem a názvem",
+     "Key names {1}, line {2}: \"{3}\" has no \"=\" between the code and the name",
+     "Súbor názvov klávesov {1}, riadok {2}: v „{3}“ chýba „=“ medzi kódom a názvom"},
 }};
 
 } // namespace

@@ -59,6 +59,7 @@ enum class id {
     keynamesunreadable,
     keynameslineunreadable,
     keynamesnotnumber,
+    keynamesnoequals,
     count
 };
 

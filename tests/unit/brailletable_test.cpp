@@ -198,18 +198,21 @@ TEST(loadechotable, entriesinfileorder) {
     EXPECT_EQ(t[255].text, "n255");
 }
 
-TEST(loadechotable, acodethatisnowholenumberstopswiththelinenamed) {
+TEST(loadechotable, alinewithoutequalsoracodethatisnowholenumberstopswiththelinenamed) {
     using usertext::id;
     const struct {
         std::string text;
         id fault;
-        std::vector<std::string> words; // the file, the line, the code as shown
+        std::vector<std::string> words; // the file, the line, the line or the code as shown
         int kept;
     } cases[] = {
         {"65=a\n66=b\nno equals sign\n67=c\n",
-         id::keynamesnotnumber,
+         id::keynamesnoequals,
          {"", "3", "no equals sign"},
          2},
+        // A number alone is no entry either: there is no name for it.
+        {"65\n66=b\n", id::keynamesnoequals, {"", "1", "65"}, 0},
+        {"65=a\r\n\r\n66\r\n", id::keynamesnoequals, {"", "3", "66"}, 1},
         {"65=a\n6.5=b\n", id::keynamesnotnumber, {"", "2", "6.5"}, 1},
         {" 65=a\n", id::keynamesnotnumber, {"", "1", " 65"}, 0},
         {"=a\n", id::keynamesnotnumber, {"", "1", ""}, 0},

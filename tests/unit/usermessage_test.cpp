@@ -116,6 +116,7 @@ TEST(usermessage, afaultytableistoldwithitsfileandlineintheinterfacelanguage) {
     const auto brailledir = readtable("czech.ebt", nullptr);
     const auto notnumber = readtable("slovak.eky", "32=medzera\r\n\r\n6.5=a\r\n");
     const auto echodir = readtable("english.eky", nullptr);
+    const auto noequals = readtable("czech.eky", "32=mezera\r\n65\r\n");
     const struct {
         const char *what;
         std::function<void()> fails;
@@ -148,6 +149,12 @@ TEST(usermessage, afaultytableistoldwithitsfileandlineintheinterfacelanguage) {
         {"code", notnumber, 2000, "Key names slovak.eky, line 3: \"6.5\" is not a whole number"},
         {"code", notnumber, 3000,
          "Súbor názvov klávesov slovak.eky, riadok 3: „6.5“ nie je celé číslo"},
+        {"no =", noequals, 1000,
+         "Soubor názvů kláves czech.eky, řádek 2: v „65“ chybí „=“ mezi kódem a názvem"},
+        {"no =", noequals, 2000,
+         "Key names czech.eky, line 2: \"65\" has no \"=\" between the code and the name"},
+        {"no =", noequals, 3000,
+         "Súbor názvov klávesov czech.eky, riadok 2: v „65“ chýba „=“ medzi kódom a názvom"},
         {"key names folder", echodir, 1000, "Soubor názvů kláves english.eky: nelze přečíst"},
         {"key names folder", echodir, 2000, "Key names english.eky: cannot be read"},
         {"key names folder", echodir, 3000,

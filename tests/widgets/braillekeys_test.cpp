@@ -258,6 +258,8 @@ TEST_F(braillekeys, faultytablesaretoldandtheprogramstillplays) {
         {"binary key names", "czech.eky", binary, false, "czech.eky, řádek 1:"},
         {"key names without =", "czech.eky", "32=mezera\r\nmezera\r\n", false,
          "czech.eky, řádek 2:"},
+        {"a code without =", "czech.eky", "32=mezera\r\n65\r\n", false,
+         "czech.eky, řádek 2: v „65“ chybí „=“"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
