@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/messages/usermessage.h"
+
 #include <array>
-#include <stdexcept>
 #include <string>
 
 // A prefix of the braille table: a pattern that changes the meaning of the patterns after it.
@@ -17,9 +18,10 @@ struct brlchartype {
     std::string dots;
 };
 
-// A braille table or key-echo file that cannot be used; the text names the file or the line.
-struct tableerror : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A braille table or key-echo file that cannot be used. The message names the file, the line and
+// the fault, and is shown in the interface language.
+struct tableerror : usertext::error {
+    using usertext::error::error;
 };
 
 // The braille table and the prefix in force. Patterns are dot digits in ascending order ("1",

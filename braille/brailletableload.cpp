@@ -5,8 +5,9 @@ namespace {
 
 enum class section { none, prefixes, characters };
 
-std::string atline(long number, const std::string &what) {
-    return "line " + std::to_string(number) + ": " + what;
+// The file is not known here: its place stays empty for the file's reader to fill.
+tableerror atline(usertext::id what, long number, std::string detail = {}) {
+    return tableerror(usertext::message{what, {"", std::to_string(number), std::move(detail)}});
 }
 
 } // namespace
@@ -39,18 +40,16 @@ void loadbrailletable(std::istream &in, brailletable &table) {
             }
             if (kind == section::prefixes && !line.empty() && line[0] == '#') {
                 if (table.brlprefixcount == brailletable::maxprefixes)
-                    throw tableerror(atline(
-                        number, "more than the " + std::to_string(brailletable::maxprefixes) +
-                                    " prefixes a section may hold; the table is not used"));
+                    throw atline(usertext::id::brailletabletoomanyprefixes, number,
+                                 std::to_string(brailletable::maxprefixes));
                 auto [name, dots] = tablelines::split(line);
                 brlpreftype &entry = table.brlprefixes[size_t(table.brlprefixcount++)];
                 entry.name = std::move(name);
                 entry.dots = std::move(dots);
             } else if (kind == section::characters && !line.empty()) {
                 if (table.brlcharcount == brailletable::maxchars)
-                    throw tableerror(atline(
-                        number, "more than the " + std::to_string(brailletable::maxchars) +
-                                    " character entries a table may hold; the table is not used"));
+                    throw atline(usertext::id::brailletabletoomanycharacters, number,
+                                 std::to_string(brailletable::maxchars));
                 auto [text, dots] = tablelines::split(line);
                 brlchartype &entry = table.brlchars[size_t(table.brlcharcount++)];
                 entry.prefix = prefix;
@@ -64,5 +63,5 @@ void loadbrailletable(std::istream &in, brailletable &table) {
         throw;
     }
     if (in.bad())
-        throw tableerror(atline(number + 1, "cannot be read"));
+        throw atline(usertext::id::brailletablelineunreadable, number + 1);
 }

@@ -35,7 +35,7 @@ TAboutbox::TAboutbox(const language &lang, QWidget *parent) : QDialog(parent) {
     ProductName = new QLabel(caption(lang, producttext), Panel1);
     Version = new QLabel(caption(lang, versiontext) + QStringLiteral(" 1.7"), Panel1);
     Description = new QLabel(
-        QStringLiteral("Hovoriaca hra o ceste vlakom, aj pre braillovu klávesnicu."), Panel1);
+        QStringLiteral("Hovoriaca hra o ceste vlakom, aj pre Braillovu klávesnicu."), Panel1);
     Comments = new QLabel(Panel1);
     Comments->setWordWrap(true);
     // A screen reader walking the box reads the same words it shows.

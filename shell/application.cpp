@@ -246,23 +246,21 @@ void application::createmainwindow(const QString &exepath) {
 void application::loadkeytables() {
     // Each file is told on its own; a faulty braille table does not cost the key names, and
     // the program plays on with the ordinary keyboard either way.
-    const auto report = [this](const char *step, const std::function<void()> &load) {
+    const auto report = [this](const std::function<void()> &load) {
         try {
             load();
         } catch (const tablemissing &e) {
             messagebox::show(lang.text(42) + " " + e.what());
         } catch (const std::exception &e) {
-            messagebox::showtext(QString::fromStdString(step + std::string(e.what())));
+            messagebox::showerror(e); // in the interface language, with the file and the line
         }
     };
-    report("Braille table ",
-           [this] { loadbrailletablefile(places::datafile("czech.ebt"), keyboard.table); });
+    report([this] { loadbrailletablefile(places::datafile("czech.ebt"), keyboard.table); });
     keyboard.table.currentprefix.clear();
     // A stored language the catalog lacks has no name: its keys are named as the first
     // start's language names them.
     const std::string language = lang.text(24).empty() ? "czech" : lang.text(24);
-    report("Key names ",
-           [&] { loadechotablefile(places::datafile(language + ".eky"), speech.echokeys); });
+    report([&] { loadechotablefile(places::datafile(language + ".eky"), speech.echokeys); });
 }
 
 void application::braillekeyboarditemClick() {

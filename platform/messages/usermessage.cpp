@@ -145,6 +145,41 @@ constexpr std::array<entry, std::size_t(id::count)> texts{{
     /* soundsnotread */
     {"Zvukový soubor {1} nelze přečíst: {2}.", "The sound file {1} cannot be read: {2}.",
      "Zvukový súbor {1} nie je možné prečítať: {2}."},
+    /* brailletableunreadable */
+    {"Tabulka Braillova písma {1}: nelze přečíst", "Braille table {1}: cannot be read",
+     "Tabuľka Braillovho písma {1}: nie je možné prečítať"},
+    /* brailletablelineunreadable */
+    {"Tabulka Braillova písma {1}, řádek {2}: nelze přečíst",
+     "Braille table {1}, line {2}: cannot be read",
+     "Tabuľka Braillovho písma {1}, riadok {2}: nie je možné prečítať"},
+    /* brailletabletoomanyprefixes */
+    {"Tabulka Braillova písma {1}, řádek {2}: oddíl smí mít nejvýše {3} předznaků a tento jich "
+     "má víc; tabulka se nepoužije",
+     "Braille table {1}, line {2}: more than the {3} prefixes a section may hold; the table is "
+     "not used",
+     "Tabuľka Braillovho písma {1}, riadok {2}: sekcia smie mať najviac {3} predznakov a táto "
+     "ich má viac; tabuľka sa nepoužije"},
+    /* brailletabletoomanycharacters */
+    {"Tabulka Braillova písma {1}, řádek {2}: tabulka smí mít nejvýše {3} znaků a tato jich má "
+     "víc; nepoužije se",
+     "Braille table {1}, line {2}: more than the {3} character entries a table may hold; the "
+     "table is not used",
+     "Tabuľka Braillovho písma {1}, riadok {2}: tabuľka smie mať najviac {3} znakov a táto ich "
+     "má viac; nepoužije sa"},
+    /* keynamesunreadable */
+    {"Soubor názvů kláves {1}: nelze přečíst", "Key names {1}: cannot be read",
+     "Súbor názvov klávesov {1}: nie je možné prečítať"},
+    /* keynameslineunreadable */
+    {"Soubor názvů kláves {1}, řádek {2}: nelze přečíst", "Key names {1}, line {2}: cannot be read",
+     "Súbor názvov klávesov {1}, riadok {2}: nie je možné prečítať"},
+    /* keynamesnotnumber */
+    {"Soubor názvů kláves {1}, řádek {2}: „{3}“ není celé číslo",
+     "Key names {1}, line {2}: \"{3}\" is not a whole number",
+     "Súbor názvov klávesov {1}, riadok {2}: „{3}“ nie je celé číslo"},
+    /* keynamesnoequals */
+    {"Soubor názvů kláves {1}, řádek {2}: v „{3}“ chybí „=“ mezi kódem a názvem",
+     "Key names {1}, line {2}: \"{3}\" has no \"=\" between the code and the name",
+     "Súbor názvov klávesov {1}, riadok {2}: v „{3}“ chýba „=“ medzi kódom a názvom"},
 }};
 
 } // namespace

@@ -50,6 +50,16 @@ enum class id {
     memorynotread,
     memorynotsaved,
     soundsnotread,
+    // The braille table and the key-echo file: {1} the file, {2} the line, {3} what is wrong
+    // there.
+    brailletableunreadable,
+    brailletablelineunreadable,
+    brailletabletoomanyprefixes,
+    brailletabletoomanycharacters,
+    keynamesunreadable,
+    keynameslineunreadable,
+    keynamesnotnumber,
+    keynamesnoequals,
     count
 };
 

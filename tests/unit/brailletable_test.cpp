@@ -130,17 +130,25 @@ TEST(loadbrailletable, limitsarerefusedwithamessageandnothingkept) {
             text += format + std::to_string(i) + "=1\n";
         return text;
     };
+    using usertext::id;
     const struct {
         std::string table;
         bool refused;
-        const char *message;
+        id fault;
+        std::vector<std::string> words; // the file, the line, the limit
     } cases[] = {
-        {lines("[prefixes]", "#p", 10), false, ""},
-        {lines("[prefixes]", "#p", 11), true, "line 12: more than the 10 prefixes"},
-        {lines("[characters]", "c", 254), false, ""},
-        {lines("[characters]", "c", 255), true, "line 256: more than the 254 character entries"},
+        {lines("[prefixes]", "#p", 10), false, {}, {}},
+        {lines("[prefixes]", "#p", 11), true, id::brailletabletoomanyprefixes, {"", "12", "10"}},
+        {lines("[characters]", "c", 254), false, {}, {}},
+        {lines("[characters]", "c", 255),
+         true,
+         id::brailletabletoomanycharacters,
+         {"", "256", "254"}},
         // Two sections that together pass the limit count together.
-        {lines("[characters]", "c", 200) + lines("[#cap]", "C", 55), true, "line 257"},
+        {lines("[characters]", "c", 200) + lines("[#cap]", "C", 55),
+         true,
+         id::brailletabletoomanycharacters,
+         {"", "257", "254"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table.substr(0, 20));
@@ -155,7 +163,8 @@ TEST(loadbrailletable, limitsarerefusedwithamessageandnothingkept) {
             loadbrailletable(in, t);
             ADD_FAILURE() << "not refused";
         } catch (const tableerror &e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(e.told.what, c.fault) << e.what();
+            EXPECT_EQ(e.told.words, c.words) << e.what();
         }
         EXPECT_EQ(t.brlcharcount, 0);
         EXPECT_EQ(t.brlprefixcount, 0);
@@ -189,19 +198,32 @@ TEST(loadechotable, entriesinfileorder) {
     EXPECT_EQ(t[255].text, "n255");
 }
 
-TEST(loadechotable, acodethatisnowholenumberstopswiththelinenamed) {
+TEST(loadechotable, alinewithoutequalsoracodethatisnowholenumberstopswiththelinenamed) {
+    using usertext::id;
     const struct {
-        const char *text;
-        const char *message;
+        std::string text;
+        id fault;
+        std::vector<std::string> words; // the file, the line, the line or the code as shown
         int kept;
     } cases[] = {
-        {"65=a\n66=b\nno equals sign\n67=c\n", "line 3: \"no equals sign\" is not a whole number",
+        {"65=a\n66=b\nno equals sign\n67=c\n",
+         id::keynamesnoequals,
+         {"", "3", "no equals sign"},
          2},
-        {"65=a\n6.5=b\n", "line 2: \"6.5\"", 1},
-        {" 65=a\n", "line 1: \" 65\"", 0},
-        {"=a\n", "line 1: \"\"", 0},
-        {"99999999999999999999=a\n", "line 1:", 0},
-        {"\x01\x02=\n", "line 1: \"??\"", 0},
+        // A number alone is no entry either: there is no name for it.
+        {"65\n66=b\n", id::keynamesnoequals, {"", "1", "65"}, 0},
+        {"65=a\r\n\r\n66\r\n", id::keynamesnoequals, {"", "3", "66"}, 1},
+        {"65=a\n6.5=b\n", id::keynamesnotnumber, {"", "2", "6.5"}, 1},
+        {" 65=a\n", id::keynamesnotnumber, {"", "1", " 65"}, 0},
+        {"=a\n", id::keynamesnotnumber, {"", "1", ""}, 0},
+        {"99999999999999999999=a\n", id::keynamesnotnumber, {"", "1", "99999999999999999999"}, 0},
+        {"\x01\x02=\n", id::keynamesnotnumber, {"", "1", "??"}, 0},
+        // Shown in UTF-8, cut at 40 characters.
+        {"\x9a\xe8=\n", id::keynamesnotnumber, {"", "1", "šč"}, 0},
+        {"65=a\n" + std::string(50, 'x') + "=b\n",
+         id::keynamesnotnumber,
+         {"", "2", std::string(40, 'x') + "..."},
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -211,7 +233,8 @@ TEST(loadechotable, acodethatisnowholenumberstopswiththelinenamed) {
             loadechotable(in, t);
             ADD_FAILURE() << "no error";
         } catch (const tableerror &e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(e.told.what, c.fault) << e.what();
+            EXPECT_EQ(e.told.words, c.words) << e.what();
         }
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(!t[size_t(i)].text.empty(), i < c.kept) << i;

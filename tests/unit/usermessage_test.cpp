@@ -1,3 +1,4 @@
+#include "braille/tableload.h"
 #include "platform/audio/soundfile.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/profile/inifile.h"
@@ -7,6 +8,8 @@
 #include "shell/language.h"
 #include "shell/resourcelocalizer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <climits>
 #include <functional>
@@ -64,6 +67,98 @@ TEST(usermessage, toldintheinterfacelanguage) {
         {"VAL", val, 0, "'$G' není platné celé číslo"},
         {"VAL", val, INT_MAX, "'$G' není platné celé číslo"},
         {"not ours", plain, 3000, "plain words"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(c.base));
+        EXPECT_EQ(toldin(c.base, c.fails), c.told);
+    }
+}
+
+namespace {
+
+// A faulty braille table or key-echo file, read by the file's reader under its bare name from the
+// current folder, as the application reads it; a null text makes the name a folder.
+std::function<void()> readtable(const char *name, const char *text) {
+    return [name, text] {
+        QTemporaryDir dir;
+        struct infolder {
+            QString before = QDir::currentPath();
+            explicit infolder(const QString &folder) { QDir::setCurrent(folder); }
+            ~infolder() { QDir::setCurrent(before); }
+        } here(dir.path());
+        if (text) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        } else {
+            ASSERT_TRUE(QDir().mkdir(name));
+        }
+        brailletable braille;
+        echokeytable echo{};
+        if (QByteArray(name).endsWith(".ebt"))
+            loadbrailletablefile(name, braille);
+        else
+            loadechotablefile(name, echo);
+    };
+}
+
+} // namespace
+
+TEST(usermessage, afaultytableistoldwithitsfileandlineintheinterfacelanguage) {
+    std::string prefixes = "[prefixes]\r\n";
+    for (int i = 0; i < 11; ++i)
+        prefixes += "#p" + std::to_string(i) + "=1\r\n";
+    std::string characters = "[characters]\r\n";
+    for (int i = 0; i < 255; ++i)
+        characters += "c=1\r\n";
+    const auto manyprefixes = readtable("czech.ebt", prefixes.c_str());
+    const auto manycharacters = readtable("czech.ebt", characters.c_str());
+    const auto brailledir = readtable("czech.ebt", nullptr);
+    const auto notnumber = readtable("slovak.eky", "32=medzera\r\n\r\n6.5=a\r\n");
+    const auto echodir = readtable("english.eky", nullptr);
+    const auto noequals = readtable("czech.eky", "32=mezera\r\n65\r\n");
+    const struct {
+        const char *what;
+        std::function<void()> fails;
+        int base;
+        const char *told;
+    } cases[] = {
+        {"prefixes", manyprefixes, 1000,
+         "Tabulka Braillova písma czech.ebt, řádek 12: oddíl smí mít nejvýše 10 předznaků a tento "
+         "jich má víc; tabulka se nepoužije"},
+        {"prefixes", manyprefixes, 2000,
+         "Braille table czech.ebt, line 12: more than the 10 prefixes a section may hold; the "
+         "table is not used"},
+        {"prefixes", manyprefixes, 3000,
+         "Tabuľka Braillovho písma czech.ebt, riadok 12: sekcia smie mať najviac 10 predznakov a "
+         "táto ich má viac; tabuľka sa nepoužije"},
+        {"characters", manycharacters, 1000,
+         "Tabulka Braillova písma czech.ebt, řádek 256: tabulka smí mít nejvýše 254 znaků a tato "
+         "jich má víc; nepoužije se"},
+        {"characters", manycharacters, 2000,
+         "Braille table czech.ebt, line 256: more than the 254 character entries a table may "
+         "hold; the table is not used"},
+        {"characters", manycharacters, 3000,
+         "Tabuľka Braillovho písma czech.ebt, riadok 256: tabuľka smie mať najviac 254 znakov a "
+         "táto ich má viac; nepoužije sa"},
+        {"braille folder", brailledir, 1000, "Tabulka Braillova písma czech.ebt: nelze přečíst"},
+        {"braille folder", brailledir, 2000, "Braille table czech.ebt: cannot be read"},
+        {"braille folder", brailledir, 3000,
+         "Tabuľka Braillovho písma czech.ebt: nie je možné prečítať"},
+        {"code", notnumber, 1000, "Soubor názvů kláves slovak.eky, řádek 3: „6.5“ není celé číslo"},
+        {"code", notnumber, 2000, "Key names slovak.eky, line 3: \"6.5\" is not a whole number"},
+        {"code", notnumber, 3000,
+         "Súbor názvov klávesov slovak.eky, riadok 3: „6.5“ nie je celé číslo"},
+        {"no =", noequals, 1000,
+         "Soubor názvů kláves czech.eky, řádek 2: v „65“ chybí „=“ mezi kódem a názvem"},
+        {"no =", noequals, 2000,
+         "Key names czech.eky, line 2: \"65\" has no \"=\" between the code and the name"},
+        {"no =", noequals, 3000,
+         "Súbor názvov klávesov czech.eky, riadok 2: v „65“ chýba „=“ medzi kódom a názvom"},
+        {"key names folder", echodir, 1000, "Soubor názvů kláves english.eky: nelze přečíst"},
+        {"key names folder", echodir, 2000, "Key names english.eky: cannot be read"},
+        {"key names folder", echodir, 3000,
+         "Súbor názvov klávesov english.eky: nie je možné prečítať"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(c.base));

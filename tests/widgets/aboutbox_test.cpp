@@ -36,7 +36,10 @@ TEST_F(aboutbox, showstheiconthetitleandtheversioninthelanguageandcloseswithente
             EXPECT_EQ(d.Version->text(), c.version);
             EXPECT_TRUE(d.Comments->text().isEmpty());
             EXPECT_TRUE(d.Comments->wordWrap());
-            EXPECT_FALSE(d.Description->text().isEmpty());
+            // One fixed line in every language; the adjective made from Braille's name keeps
+            // his capital.
+            EXPECT_EQ(d.Description->text(),
+                      QStringLiteral("Hovoriaca hra o ceste vlakom, aj pre Braillovu klávesnicu."));
             EXPECT_FALSE(d.ProgramIcon->pixmap().isNull());
             EXPECT_FALSE(d.windowIcon().isNull());
             EXPECT_EQ(d.minimumSize(), d.maximumSize()); // fixed size

@@ -253,10 +253,13 @@ TEST_F(braillekeys, faultytablesaretoldandtheprogramstillplays) {
         {"binary table", "czech.ebt", binary, false, nullptr},
         {"a 100,000-character line", "czech.ebt", longline, false, nullptr},
         {"10 MB of sections", "czech.ebt", big, false, nullptr},
-        {"too many characters", "czech.ebt", toomany, false, "254"},
+        {"too many characters", "czech.ebt", toomany, false, "czech.ebt, řádek 256:"},
         {"table without =", "czech.ebt", "[characters]\r\nabc\r\n", false, nullptr},
-        {"binary key names", "czech.eky", binary, false, "czech.eky, line 1"},
-        {"key names without =", "czech.eky", "32=mezera\r\nmezera\r\n", false, "czech.eky, line 2"},
+        {"binary key names", "czech.eky", binary, false, "czech.eky, řádek 1:"},
+        {"key names without =", "czech.eky", "32=mezera\r\nmezera\r\n", false,
+         "czech.eky, řádek 2:"},
+        {"a code without =", "czech.eky", "32=mezera\r\n65\r\n", false,
+         "czech.eky, řádek 2: v „65“ chybí „=“"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +272,7 @@ TEST_F(braillekeys, faultytablesaretoldandtheprogramstillplays) {
         application &a = start();
         if (c.message) {
             ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
-            EXPECT_TRUE(messages[0].contains(QLatin1String(c.message)))
+            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message)))
                 << messages[0].toStdString();
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();

@@ -133,3 +133,42 @@ TEST_F(damagedfiles, asoundfilethatisafolderissaidtobeone) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Zvukový soubor sounds.dat nelze přečíst: it is a folder, not a file.");
 }
+
+TEST_F(damagedfiles, faultytablesaretoldintheinterfacelanguagewiththeirfileandline) {
+    QByteArray prefixes = "[prefixes]\r\n";
+    for (int i = 0; i < 11; ++i)
+        prefixes += "#p" + QByteArray::number(i) + "=1\r\n";
+    const struct {
+        const char *language;
+        const char *keynames;
+        QStringList told;
+    } cases[] = {
+        {"1000",
+         "czech.eky",
+         {QStringLiteral("Tabulka Braillova písma czech.ebt, řádek 12: oddíl smí mít nejvýše 10 "
+                         "předznaků a tento jich má víc; tabulka se nepoužije"),
+          QStringLiteral("Soubor názvů kláves czech.eky, řádek 2: „x7“ není celé číslo")}},
+        {"2000",
+         "english.eky",
+         {QStringLiteral("Braille table czech.ebt, line 12: more than the 10 prefixes a section "
+                         "may hold; the table is not used"),
+          QStringLiteral("Key names english.eky, line 2: \"x7\" is not a whole number")}},
+        {"3000",
+         "slovak.eky",
+         {QStringLiteral("Tabuľka Braillovho písma czech.ebt, riadok 12: sekcia smie mať najviac "
+                         "10 predznakov a táto ich má viac; tabuľka sa nepoužije"),
+          QStringLiteral("Súbor názvov klávesov slovak.eky, riadok 2: „x7“ nie je celé číslo")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        app.reset();
+        messages.clear();
+        writefile("vlak.ini", QByteArray("[environment]\nlanguage=") + c.language + "\n");
+        writefile("czech.ebt", prefixes);
+        writefile(c.keynames, "32=space\r\nx7=seven\r\n");
+        application &a = start();
+        EXPECT_EQ(messages, c.told);
+        EXPECT_EQ(a.keyboard.table.brlprefixcount, 0) << "the faulty table is not used";
+        EXPECT_EQ(a.speech.echokeys[0].text, "space") << "the lines before the fault are kept";
+    }
+}
