@@ -2,7 +2,8 @@
 first question, twenty digits are typed with their key-downs a set interval apart (40 ms down to
 1 ms), sent through XTEST from this process. For each interval: how many rounds left the digits
 in the box in the order typed, and the echo delay at that pace, from the last key-down to the
-start of its echo at the audio server's sink (the echo before it is cut by that key first).
+start of its echo at the audio server's sink (the last echo is the one heard to its end; the
+one before it is cut by that key).
 Run inside tests/e2e/session:
   tests/e2e/session /usr/bin/python3 bench/bench_fasttyping.py RUNDIR [ROUNDS]"""
 
@@ -21,17 +22,21 @@ DIGITS = "31415926535897932384"
 PACES_MS = (40, 30, 20, 10, 5, 2, 1)
 
 
-def onset_after_cut(samples, start):
-    """The first audible sample after at least 1 ms of silence from start on: the echo that
-    follows the cut of the one before it (the idle sink records exact zeros)."""
-    quiet = 0
-    for i in range(start, len(samples)):
-        if abs(samples[i]) < 64:
-            quiet += 1
-        elif quiet >= s.RATE // 1000:
-            return i
+def onset_of_last(samples, start):
+    """The start of the last sound from start on: walking back from the end of all sound to the
+    first gap of at least 1 ms of silence (the idle sink records exact zeros, and a key cuts
+    the echo before its own). None when no such gap follows start."""
+    end = next((i for i in range(len(samples) - 1, start - 1, -1) if abs(samples[i]) >= 64), None)
+    if end is None:
+        return None
+    quiet, onset = 0, end
+    for i in range(end, start - 1, -1):
+        if abs(samples[i]) >= 64:
+            onset, quiet = i, 0
         else:
-            quiet = 0
+            quiet += 1
+            if quiet >= s.RATE // 1000:
+                return onset
     return None
 
 
@@ -81,7 +86,7 @@ def main(rundir, rounds):
                     time.sleep(1.2)  # the Backspace's echo ends
                     last = type_digits(pace)
                     time.sleep(1.5)
-                    first = onset_after_cut(rec.samples(), rec.indexat(last))
+                    first = onset_of_last(rec.samples(), rec.indexat(last))
                     if first is not None:
                         delays.append((rec.timeof(first) - last) * 1000)
                     got = None

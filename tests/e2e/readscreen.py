@@ -11,36 +11,40 @@ screen is not found or does not answer."""
 import sys
 
 
-def locate():
+def find(predicate):
+    """The first object of vlak's windows that predicate accepts, or None."""
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None or app.name != "vlak":
             continue
-        found = pyatspi.findDescendant(
-            app, lambda o: o is not None and o.getRole() == pyatspi.ROLE_TERMINAL)
+        found = pyatspi.findDescendant(app, lambda o: o is not None and predicate(o))
         if found:
-            sys.stdout.write(f"{found.app.bus_name} {found.path}\n")
-            return 0
-    return 1
+            return found
+    return None
+
+
+def locate():
+    import pyatspi
+
+    found = find(lambda o: o.getRole() == pyatspi.ROLE_TERMINAL)
+    if not found:
+        return 1
+    sys.stdout.write(f"{found.app.bus_name} {found.path}\n")
+    return 0
 
 
 def field():
     import pyatspi
 
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is None or app.name != "vlak":
-            continue
-        found = pyatspi.findDescendant(
-            app, lambda o: o is not None and o.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT)
-            and o.getState().contains(pyatspi.STATE_EDITABLE)
-            and o.getState().contains(pyatspi.STATE_SHOWING))
-        if found:
-            sys.stdout.write(found.queryText().getText(0, -1))
-            return 0
-    return 1
+    found = find(lambda o: o.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT)
+                 and o.getState().contains(pyatspi.STATE_EDITABLE)
+                 and o.getState().contains(pyatspi.STATE_SHOWING))
+    if not found:
+        return 1
+    sys.stdout.write(found.queryText().getText(0, -1))
+    return 0
 
 
 def read(busname, path):
