@@ -2,8 +2,8 @@
 first question, twenty digits are typed with their key-downs a set interval apart (40 ms down to
 1 ms), sent through XTEST from this process. For each interval: how many rounds left the digits
 in the box in the order typed, and the echo delay at that pace, from the last key-down to the
-start of its echo at the audio server's sink (the last echo is the one heard to its end; the
-one before it is cut by that key).
+start of its echo at the audio server's sink (the last echo is the one heard to its end; those
+before it are cut by the next key).
 Run inside tests/e2e/session:
   tests/e2e/session /usr/bin/python3 bench/bench_fasttyping.py RUNDIR [ROUNDS]"""
 
@@ -22,21 +22,23 @@ DIGITS = "31415926535897932384"
 PACES_MS = (40, 30, 20, 10, 5, 2, 1)
 
 
-def onset_of_last(samples, start):
-    """The start of the last sound from start on: walking back from the end of all sound to the
-    first gap of at least 1 ms of silence (the idle sink records exact zeros, and a key cuts
-    the echo before its own). None when no such gap follows start."""
-    end = next((i for i in range(len(samples) - 1, start - 1, -1) if abs(samples[i]) >= 64), None)
-    if end is None:
-        return None
-    quiet, onset = 0, end
-    for i in range(end, start - 1, -1):
+def echo_onset(samples, start):
+    """The start of the first sound after start that follows at least 1 ms of silence and lasts
+    50 ms without such a gap: the echo heard to its end. The slivers of earlier echoes, each cut
+    by the next key within a few ms, are shorter (the idle sink records exact zeros)."""
+    gap = s.RATE // 1000
+    quiet, onset = gap, None
+    for i in range(start, len(samples)):
         if abs(samples[i]) >= 64:
-            onset, quiet = i, 0
+            if quiet >= gap:
+                onset = i
+            quiet = 0
+            if onset is not None and i - onset >= 50 * gap:
+                return onset
         else:
             quiet += 1
-            if quiet >= s.RATE // 1000:
-                return onset
+            if quiet >= gap:
+                onset = None
     return None
 
 
@@ -86,7 +88,7 @@ def main(rundir, rounds):
                     time.sleep(1.2)  # the Backspace's echo ends
                     last = type_digits(pace)
                     time.sleep(1.5)
-                    first = onset_of_last(rec.samples(), rec.indexat(last))
+                    first = echo_onset(rec.samples(), rec.indexat(last))
                     if first is not None:
                         delays.append((rec.timeof(first) - last) * 1000)
                     got = None
