@@ -7,7 +7,7 @@
 #include <string>
 
 // PRINT: every item is first placed on the screen, then spoken. Speech returns when the engine
-// has finished (or a key stopped it); the pauses before leading punctuation are plain sleeps.
+// has finished (or a key stopped it); the pauses before leading punctuation take no key.
 class printer {
   public:
     using sayfunction = std::function<void(const std::string &)>;

@@ -34,8 +34,8 @@ application::application(const QString &exepath, char decimalseparator,
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, keyboard.braillemode}),
       print(
-          scr, [this](const std::string &text) { speech.say(text); }, loop::sleepms,
-          decimalseparator),
+          scr, [this](const std::string &text) { speech.say(text); },
+          [](int milliseconds) { loop::sleepholdinginput(milliseconds); }, decimalseparator),
       library(scr, print, memory, sounds),
       cycle(runcycle::hooks{
           [this](bool enabled) { setmenus(enabled); },

@@ -18,6 +18,10 @@ void speechfront::speak5(const std::string &text, std::uint32_t flagword) {
 }
 
 void speechfront::say(const std::string &text) {
+    // The voice switched off silences the system voice too: the user then hears the printed
+    // lines from the screen reader, and would otherwise hear both.
+    if (!flags.voiceallowed)
+        return;
     if (flags.usesapi5) {
         if (text.empty() || !voice5)
             return;
@@ -31,7 +35,7 @@ void speechfront::say(const std::string &text) {
         loop::waitwhile(flags.sapi5speaking);
         return;
     }
-    if (flags.voiceallowed && !text.empty() && engine4) {
+    if (!text.empty() && engine4) {
         textdata(text);
         // The start arrives before TextData returns; the stop ends every wait pending on it.
         loop::waitwhile(flags.sapi4speaking);
@@ -39,12 +43,14 @@ void speechfront::say(const std::string &text) {
 }
 
 void speechfront::sayasync(const std::string &text) {
+    if (!flags.voiceallowed)
+        return;
     if (flags.usesapi5) {
         if (voice5)
             speak5(text, tts5::svsflagsasync);
         return;
     }
-    if (flags.voiceallowed && !text.empty() && engine4)
+    if (!text.empty() && engine4)
         textdata(text);
 }
 

@@ -62,7 +62,7 @@ class speechfront {
     void stopspeech();
     // Whether say gives voice to a text at all (a voice that exists and is allowed).
     bool voiced() const {
-        return flags.usesapi5 ? voice5 != nullptr : flags.voiceallowed && engine4 != nullptr;
+        return flags.voiceallowed && (flags.usesapi5 ? voice5 != nullptr : engine4 != nullptr);
     }
 
     // The system voice's events.

@@ -1,4 +1,5 @@
 #include "speech/voicedialog.h"
+#include "speech/quietlist.h"
 
 #include "platform/codepage/cp1250.h"
 #include "platform/profile/inifile.h"
@@ -38,7 +39,7 @@ QSlider *newslider(QWidget *parent) {
 } // namespace
 
 TForm4::TForm4(context ctx, QWidget *parent) : QDialog(parent), c(std::move(ctx)) {
-    voicelist = new QListWidget(this);
+    voicelist = new quietlist(this);
     voicestatic = new QLabel(this);
     pitchtb = newslider(this);
     pitchstatic = new QLabel(this);

@@ -1,10 +1,10 @@
 #include "platform/audio/devicewavelist.h"
+#include "platform/loop/loop.h"
 
 #include <AL/al.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace audio {
 
@@ -110,7 +110,7 @@ class devicewavelist::item : public waveitem {
             return;
         if (!audible || loop) {
             // Silent, or one pass of a looping wave: the wave's own length.
-            std::this_thread::sleep_until(start + length);
+            loop::sleepholdinginput(start + length);
             return;
         }
         // Sleep through most of the wave, then look at the source in short steps: the mixer
@@ -126,10 +126,10 @@ class devicewavelist::item : public waveitem {
                 // quiet end the device may rest once the last sound has left its output.
                 const auto tail = device.outputtail();
                 if (steadyclock::now() + tail + std::chrono::milliseconds(10) < start + length) {
-                    std::this_thread::sleep_for(tail);
+                    loop::sleepholdinginput(steadyclock::now() + tail);
                     device.restifidle();
                 }
-                std::this_thread::sleep_until(start + length);
+                loop::sleepholdinginput(start + length);
                 return;
             }
             const auto now = steadyclock::now();
@@ -142,7 +142,9 @@ class devicewavelist::item : public waveitem {
             const double remaining =
                 double(playing - std::min<std::size_t>(offset, playing)) / rate;
             const double step = std::clamp(remaining - 0.002, 0.001, 0.05);
-            std::this_thread::sleep_for(std::chrono::duration<double>(step));
+            loop::sleepholdinginput(steadyclock::now() +
+                                    std::chrono::duration_cast<steadyclock::duration>(
+                                        std::chrono::duration<double>(step)));
         }
     }
 

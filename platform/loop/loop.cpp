@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <utility>
+#include <vector>
 
 namespace loop {
 
@@ -42,9 +44,69 @@ bool waituntil(const std::function<bool()> &done, int timeoutms) {
     return done();
 }
 
-void sleepms(int milliseconds) {
+namespace {
+
+// Holds back the key events that reach the application by a road that the loop's exclusion of
+// user input does not close: the accessibility bridge re-posts each key once the screen reader
+// has let it pass. They are posted again, in order, when the outermost sleep ends.
+class inputholder : public QObject {
+  public:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            held.push_back({watched, event->clone()});
+            return true;
+        default:
+            return false;
+        }
+    }
+    void release() {
+        std::vector<std::pair<QPointer<QObject>, QEvent *>> out;
+        out.swap(held);
+        for (auto &[receiver, event] : out) {
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event);
+            else
+                delete event;
+        }
+    }
+
+  private:
+    std::vector<std::pair<QPointer<QObject>, QEvent *>> held;
+};
+
+int holdingdepth = 0;
+
+} // namespace
+
+void sleepholdinginput(std::chrono::steady_clock::time_point until) {
+    static inputholder holder;
+    if (holdingdepth++ == 0)
+        QCoreApplication::instance()->installEventFilter(&holder);
+    for (;;) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            break;
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        QEventLoop sleeper;
+        QTimer wake;
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.setSingleShot(true);
+        QObject::connect(&wake, &QTimer::timeout, &sleeper, &QEventLoop::quit);
+        wake.start(int(std::max<long long>(ms, 1)));
+        sleeper.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (--holdingdepth == 0) {
+        QCoreApplication::instance()->removeEventFilter(&holder);
+        holder.release();
+    }
+}
+
+void sleepholdinginput(int milliseconds) {
     if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        sleepholdinginput(std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace loop

@@ -3,6 +3,7 @@
 // The message pump. Every wait of the system goes through here so that a wait sleeps in the
 // event loop instead of spinning: a flag is only ever cleared by an event delivered to the UI
 // thread (a timer, a key, or an engine notification posted from another thread).
+#include <chrono>
 #include <functional>
 
 namespace loop {
@@ -22,7 +23,11 @@ void waitatmost(int milliseconds);
 // done. A precise timer wakes the loop at the deadline when nothing else does.
 bool waituntil(const std::function<bool()> &done, int timeoutms);
 
-// A plain sleep of the calling thread; no messages are handled meanwhile.
-void sleepms(int milliseconds);
+// Sleeps in the event loop until the deadline, holding user input back: keys and the mouse are
+// not taken meanwhile (they wait their turn, in order), while the accessibility bus, timers and
+// engine notifications are served. For the waits whose length sets a program's pace (a click,
+// a beep, a pause in printing) without leaving a screen reader unanswered.
+void sleepholdinginput(std::chrono::steady_clock::time_point until);
+void sleepholdinginput(int milliseconds);
 
 } // namespace loop

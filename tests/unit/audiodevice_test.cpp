@@ -82,6 +82,24 @@ TEST_P(ondevice, playandwaittakesthewaveslengthatitsrate) {
     EXPECT_THROW(waves.find("click99"), audio::wavenotfound);
 }
 
+// A wave played to its end holds the program's pace, yet everything but user input is served
+// meanwhile: a screen reader's request or a timer does not wait for the wave.
+TEST_P(ondevice, awaitingplayservesthetimersinthemeantime) {
+    audio::sounddevice device(wanted());
+    audio::devicewavelist waves(device);
+    waves.load({{"click9", 44100, sine(4410, 0.02)}}); // 100 ms
+    audio::waveitem &click = waves.find("click9");
+    click.setvolume(-10000);
+    steady::time_point fired{};
+    QTimer::singleShot(20, Qt::PreciseTimer, [&] { fired = steady::now(); });
+    const auto start = steady::now();
+    click.play(true);
+    const auto took = steady::now() - start;
+    ASSERT_NE(fired, steady::time_point{}) << "the timer waited for the wave";
+    EXPECT_LT(fired - start, took);
+    EXPECT_GE(took, ms(99));
+}
+
 TEST_P(ondevice, streamreportsitsendonceontheuithread) {
     audio::sounddevice device(wanted());
     expectdevice(device, wanted());

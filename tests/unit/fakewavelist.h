@@ -2,17 +2,17 @@
 
 #include "platform/audio/soundfile.h"
 #include "platform/audio/wavelist.h"
+#include "platform/loop/loop.h"
 
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 // A wave list that records what is done to its items, one line per call, e.g.
 // "snd14 loop 1", "snd14 frequency 25600", "snd14 volume -300", "snd14 play 0", "snd14 stop".
-// A waiting play sleeps for `playms`, as a real wave would block for its length.
+// A waiting play sleeps for `playms` holding input, as a real wave waits for its length.
 class fakewavelist : public audio::wavelist {
   public:
     explicit fakewavelist(std::vector<std::string> names) {
@@ -50,7 +50,7 @@ class fakewavelist : public audio::wavelist {
         void play(bool wait) override {
             note(std::string("play ") + (wait ? "1" : "0"));
             if (wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(list.playms));
+                loop::sleepholdinginput(list.playms);
         }
         void stop() override { note("stop"); }
 

@@ -5,6 +5,7 @@
 
 #include "casename.h"
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cctype>
@@ -253,22 +254,37 @@ void PrintTo(const oneshotcase &c, std::ostream *os) {
 
 class beepandclick : public ::testing::TestWithParam<oneshotcase> {};
 
-TEST_P(beepandclick, playtotheendwithoutturningthemessageloop) {
+// They play to the end taking no key: a key that comes meanwhile arrives afterwards.
+TEST_P(beepandclick, playtotheendtakingnokey) {
     const oneshotcase &c = GetParam();
     fakewavelist waves(allitems());
-    waves.playms = 5;
+    waves.playms = 20;
     soundcommands sounds(waves);
     sounds.zumirasounds = c.soundson;
     sounds.sndvolume = -1200;
-    bool delivered = false;
-    QTimer::singleShot(0, [&] { delivered = true; });
+    QObject receiver;
+    int keys = 0;
+    struct counter : QObject {
+        int &keys;
+        explicit counter(int &keys) : keys(keys) {}
+        bool eventFilter(QObject *, QEvent *e) override {
+            keys += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } count(keys);
+    receiver.installEventFilter(&count);
+    QCoreApplication::postEvent(&receiver,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
     if (c.click < -1000)
         sounds.beep();
     else
         sounds.click(c.click);
     EXPECT_EQ(waves.calls, c.calls);
-    EXPECT_FALSE(delivered);
-    loop::processonce(); // let the pending timer go before the next case
+    if (c.soundson) {
+        EXPECT_EQ(keys, 0) << "a key was taken during the sound";
+    }
+    loop::processonce(); // the key arrives now
+    EXPECT_EQ(keys, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,7 +62,8 @@ TEST_F(front, emptyandforbiddentexts) {
              row{false, true, "", {}, {}},
              row{true, true, "", {}, {"Speak 1 "}},
              row{false, false, "x", {}, {}},
-             row{true, false, "x", {"Speak 1 x"}, {"Speak 1 x"}},
+             // The voice switched off is off for the system voice too.
+             row{true, false, "x", {}, {}},
          }) {
         speech.flags.usesapi5 = c.sapi5;
         speech.flags.voiceallowed = c.allowed;
