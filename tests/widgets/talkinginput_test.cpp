@@ -35,6 +35,18 @@ constexpr char table[] = "[prefixes]\n#cap=6\n#num=3456\n"
 
 class talkinginput : public talkingtest {
   protected:
+    // The application with the small braille table, its window shown, recording what is heard.
+    application &startwithtable() {
+        writefile("czech.ebt", table);
+        application &a = startrecording();
+        showwindow();
+        return a;
+    }
+    // Each case of a table starts with the braille keyboard as it asks and no prefix in force.
+    void beforecase(bool braille) {
+        app->keyboard.braillemode = braille;
+        app->form2->savedprefix.clear();
+    }
     // Starts a run that asks for input and runs steps in the dialog, the journal cleared first;
     // the dialog is closed afterwards when the steps left it open.
     void indialog(const std::function<void(TForm2 &)> &steps) {
@@ -248,13 +260,10 @@ TEST_F(talkinginput, keysinthebox) {
          [](talkinginput &) { return std::vector<std::string>{"dva"}; },
          "jedna dva,tri"},
     };
-    writefile("czech.ebt", table);
-    application &a = startrecording();
-    showwindow();
+    application &a = startwithtable();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        a.keyboard.braillemode = c.braille;
-        a.form2->savedprefix.clear();
+        beforecase(c.braille);
         QString after;
         std::vector<std::string> said;
         indialog([&](TForm2 &d) {
@@ -295,14 +304,11 @@ TEST_F(talkinginput, keystypedduringanechoactintheordertyped) {
         {"Backspace between chords", true,
          chord({Qt::Key_F}) + tap(Qt::Key_Backspace) + chord({Qt::Key_F, Qt::Key_D}), "b"},
     };
-    writefile("czech.ebt", table);
     speakms = 400; // every echo outlasts the gap between two keys
-    application &a = startrecording();
-    showwindow();
+    application &a = startwithtable();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        a.keyboard.braillemode = c.braille;
-        a.form2->savedprefix.clear();
+        beforecase(c.braille);
         QString after;
         int sent = 0, duringspeech = 0;
         indialog([&](TForm2 &d) {
@@ -326,9 +332,7 @@ TEST_F(talkinginput, keystypedduringanechoactintheordertyped) {
 }
 
 TEST_F(talkinginput, achordgoesinfrontofaselectionandreplacesnothing) {
-    writefile("czech.ebt", table);
-    application &a = startrecording();
-    showwindow();
+    application &a = startwithtable();
     a.keyboard.braillemode = true;
     QString after;
     int caret = -1;
@@ -370,9 +374,7 @@ TEST_F(talkinginput, focusnamesthebuttonandreadstheboxonreturn) {
 // The number sign chorded in one answer is still in force in the next; Enter confirms in both
 // modes, and the dialog's first focus at each opening is silent.
 TEST_F(talkinginput, enterconfirmsandthebrailleprefixcarriestothenextanswer) {
-    writefile("czech.ebt", table);
-    application &a = startrecording();
-    showwindow();
+    application &a = startwithtable();
     double first = 0, second = 0, third = 0;
     a.programentry = [&](zumcommands &rt) {
         rt.inputnum(first, 0);
