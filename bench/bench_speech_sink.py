@@ -5,6 +5,8 @@ game's next step prints a sentence at once (product sounds are off, so its whist
 time); the first audible sample after the release bounds the print's latency from above by the
 key's delivery.
 Ctrl+S to first audio is printed too: it adds the run's start and the voice's preparation.
+Each figure is measured from quiet at the sink; a key that lands in a pause between words is
+not counted (the count n says how many rounds gave a figure).
 Last, the daemon's own cancel-to-silence floor, measured with a bare client of its protocol.
 Run inside tests/e2e/session:
   tests/e2e/session /usr/bin/python3 bench/bench_speech_sink.py RUNDIR [ROUNDS]"""
@@ -21,31 +23,58 @@ import speechsink as s  # noqa: E402
 from vlakdriver import need_session  # noqa: E402
 
 
+# The recording places a sample no earlier than it was played, so a search for the sound's
+# start or end begins this much before the moment asked for (the sink was quiet before it) and
+# every delay found is a real one, bounded from above by the recording's own delivery.
+SLACK = s.RATE // 10
+
+
+def silenced_after(rec, samples, moment):
+    """From moment to the last audible sample before 300 ms of quiet; None when the sound had
+    already stopped by itself (the key landed in a pause between words)."""
+    end = s.last_audible_before_quiet(samples, max(0, rec.indexat(moment) - SLACK), 300)
+    if end is None:
+        return None
+    delay = rec.timeof(end) - moment
+    return delay if delay > 0 else None
+
+
+def sounded_after(rec, samples, moment):
+    """From moment to the first audible sample; None when a sound began before it (something
+    else was heard, not what moment started)."""
+    first = s.first_audible(samples, max(0, rec.indexat(moment) - SLACK))
+    if first is None:
+        return None
+    delay = rec.timeof(first) - moment
+    return delay if delay > 0 else None
+
+
 def round_once(rundir, sapi5):
     rec = s.Recorder()
     vlak = s.start(rundir, sapi5)
     try:
+        # Every figure starts from quiet (the greeting, or the daemon still finishing the
+        # previous round, would otherwise count as this round's sound) and is placed on one
+        # clock with the recording, so none can come out below zero.
+        s.wait_quiet(rec, quiet_ms=1000)
         typed = time.monotonic()
         s.to_the_long_print(vlak, rec)
         samples = rec.samples()
-        first = s.first_audible(samples, rec.indexat(typed))
-        onset = rec.timeof(first) - typed if first is not None else None
+        onset = sounded_after(rec, samples, typed)
         subprocess.run(["xdotool", "windowfocus", "--sync", vlak.window], check=True)
         s.wait_until_speaking(rec)
         pressed = s.xtest_key("x", True)
         time.sleep(0.8)
         samples = rec.samples()
-        end = s.last_loud_before_quiet(samples, rec.indexat(pressed), quiet_ms=300)
-        silence = rec.timeof(end) - pressed if end is not None else None
+        silence = silenced_after(rec, rec.samples(), pressed)
         s.xtest_key("x", False)
-        time.sleep(0.3)
+        s.wait_quiet(rec)
         s.xtest_key("space", True)
         time.sleep(0.05)
         released = s.xtest_key("space", False)
         time.sleep(0.8)
         samples = rec.samples()
-        first = s.first_audible(samples, rec.indexat(released))
-        printed = rec.timeof(first) - released if first is not None else None
+        printed = sounded_after(rec, samples, released)
         vlak.close_window()
         vlak.wait_exit()
         return silence, printed, onset
@@ -91,9 +120,8 @@ def daemon_alone(rounds):
                 cancelled = time.monotonic()
                 ssip(sock, "CANCEL SELF")
                 time.sleep(0.8)
-                samples = rec.samples()
-                end = s.last_loud_before_quiet(samples, rec.indexat(cancelled), quiet_ms=300)
-                delays.append(rec.timeof(end) - cancelled if end is not None else None)
+                delays.append(silenced_after(rec, rec.samples(), cancelled))
+                s.wait_quiet(rec)
     finally:
         rec.stop()
     s.report("speech-dispatcher alone: cancel to silence", delays)

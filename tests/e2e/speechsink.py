@@ -53,6 +53,10 @@ class Recorder:
         give (a sample arrives no sooner than it is played)."""
         with self.lock:
             arrivals = list(self.arrivals)
+        return self._timeof(arrivals, index)
+
+    @staticmethod
+    def _timeof(arrivals, index):
         best = None
         for size, at in arrivals:
             if size // 2 > index:
@@ -61,12 +65,21 @@ class Recorder:
         return best
 
     def indexat(self, when):
+        """The first sample played at or after when, by the same clock as timeof, so that a
+        sound found from indexat(t) on never seems to come before t."""
         with self.lock:
             arrivals = list(self.arrivals)
-        for size, at in arrivals:
-            if at >= when:
-                return max(0, size // 2 - int((at - when) * RATE))
-        return len(self.data) // 2
+        if not arrivals:
+            return 0
+        # Play times grow with the index: search for the first one not before when.
+        low, high = 0, arrivals[-1][0] // 2
+        while low < high:
+            middle = (low + high) // 2
+            if self._timeof(arrivals, middle) < when:
+                low = middle + 1
+            else:
+                high = middle
+        return low
 
 
 def rms(samples, start, end):
@@ -102,6 +115,19 @@ def last_loud_before_quiet(samples, start, quiet_ms=300):
     return None
 
 
+def last_audible_before_quiet(samples, start, quiet_ms, level=64):
+    """Index just past the last sample from start on that reaches level and is followed by
+    quiet_ms without one; None when the sound never stops for that long."""
+    need = quiet_ms * RATE // 1000
+    last = None
+    for i in range(start, len(samples)):
+        if abs(samples[i]) >= level:
+            last = i + 1
+        elif last is not None and i - last >= need:
+            return last
+    return None
+
+
 def first_audible(samples, start, level=64):
     """Index of the first sample from start on whose magnitude reaches level (about -54 dBFS);
     the idle sink records exact zeros."""
@@ -109,6 +135,20 @@ def first_audible(samples, start, level=64):
         if abs(samples[i]) >= level:
             return i
     return None
+
+
+def quiet_since(samples, end, quiet_ms, level=64):
+    """Whether the quiet_ms before sample end hold no sample reaching level."""
+    start = max(0, end - quiet_ms * RATE // 1000)
+    return end - start >= quiet_ms * RATE // 1000 and all(
+        abs(samples[i]) < level for i in range(start, end))
+
+
+def wait_quiet(rec, quiet_ms=300, timeout=15):
+    """Returns once the sink has been quiet for quiet_ms, so that the next sound measured is
+    not the tail of an earlier one."""
+    wait_for(f"{quiet_ms} ms of quiet at the sink",
+             lambda: quiet_since(s := rec.samples(), len(s), quiet_ms), timeout=timeout)
 
 
 def need_audio():
