@@ -18,6 +18,8 @@ from vlakdriver import Vlak, wait_for
 
 # Orca's announcements of a window that gains the focus come within this many seconds.
 FOCUS_SECONDS = 2.5
+# A key's echo is queued at the daemon within this many seconds of the key.
+ECHO_SECONDS = 1.0
 
 
 def time_of_day():
@@ -53,7 +55,9 @@ class Run:
         once and in order (in the input dialog vlak also names the keys typed, which are not
         printed). Returns the index of the first difference, or None."""
         screen_text = " ".join(self.printed)
-        opened, closed = self.focus[1], self.focus[2]
+        # The last key's echo reaches the daemon through vlak's speech thread and may be
+        # queued there a moment after the test saw the dialog close.
+        opened, closed = self.focus[1], self.focus[2] + ECHO_SECONDS
         spoken = [m for m in self.ours if m.text and (not opened <= m.queued <= closed
                                                       or m.text in screen_text)]
         said, shown = " ".join(m.text for m in spoken).split(), screen_text.split()
