@@ -45,7 +45,6 @@ application::application(const QString &exepath, char decimalseparator,
           [this] { print.printstr(lang.text(25), 0); },
           [](const std::exception &error) { messagebox::showerror(error); },
       }) {
-    QCoreApplication::instance()->installEventFilter(&keyfeed);
     // A save killed half-way leaves its temporary file; the files themselves are whole.
     files::removestaletemps(ini.path());
     files::removestaletemps(memory.path());

@@ -1,11 +1,15 @@
 #include "platform/keys/heldkeyfeed.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 
 namespace keys {
 
-heldkeyfeed::heldkeyfeed(heldkeys &held, QObject *parent) : QObject(parent), held(held) {}
+heldkeyfeed::heldkeyfeed(heldkeys &held, QObject *parent) : QObject(parent), held(held) {
+    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(&releases);
+}
 
 bool heldkeyfeed::eventFilter(QObject *watched, QEvent *event) {
     // A key event passes here once for the window and once for each widget it is offered to;

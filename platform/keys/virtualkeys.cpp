@@ -216,6 +216,12 @@ void heldkeys::release(int vk) {
         down.reset(size_t(vk));
 }
 
+void heldkeys::releasescancode(quint32 scancode) {
+    const auto known = byscancode.find(scancode);
+    if (known != byscancode.end())
+        release(known->second);
+}
+
 void heldkeys::clear() {
     down.reset();
     byscancode.clear();

@@ -54,6 +54,8 @@ class heldkeys {
     int vkof(const QKeyEvent &event) const;
     void press(int vk);
     void release(int vk);
+    // Releases the key whose press came with this native scan code, if one did.
+    void releasescancode(quint32 scancode);
     bool held(int vk) const { return vk > 0 && vk < 256 && down.test(size_t(vk)); }
     // Releases that go to another application are never seen: forget everything when ours is
     // no longer the active one.
