@@ -21,8 +21,6 @@ class Orca:
     def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="vlak-orca-")
         self.debug = os.path.join(self.folder, "orca.debug")
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
         prefs = os.path.join(self.folder, "prefs")
         os.mkdir(prefs)
         # The desktop records on the accessibility bus that the screen reader runs (Orca itself
@@ -46,11 +44,10 @@ class Orca:
 
     def stop(self):
         # Orca ignores SIGTERM and SIGINT; its namespace ends with it.
-        for p in (self.process, self.wm):
-            try:
-                os.killpg(p.pid, signal.SIGKILL) if p is self.process else p.kill()
-            except ProcessLookupError:
-                pass
-            p.wait()
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
         set_screen_reader_enabled(False)
         shutil.rmtree(self.folder, ignore_errors=True)
