@@ -5,6 +5,7 @@ answered with chords sent as real X key events, the screen read through the acce
 import array
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -31,9 +32,10 @@ def chord(vlak, *keys):
 
 def pitch_step(samples):
     """How the pitch of the second 50 ms tone of a pair compares with the first: the ratio of
-    their zero crossings (the same wave plays both, so crossings go with frequency). The first
-    tone is measured from the sound's start and the second back from its end, so a late second
-    tone on a busy machine does not mix the two."""
+    their zero-crossing rates (the same wave plays both, so crossings go with frequency). Each
+    tone's rate is the median over 10 ms windows of its part of the sound, the first from the
+    sound's start and the second back from its end, so a late second tone or a dropout of the
+    sound server on a busy machine does not mix the two."""
     peak = max(abs(s) for s in samples)
     assert peak > 1000, "no tones recorded"
     onset = next(i for i, s in enumerate(samples) if abs(s) > peak * 0.1)
@@ -41,11 +43,16 @@ def pitch_step(samples):
     ms = RATE // 1000
     assert end - onset > 80 * ms, f"the pair lasted {(end - onset) / ms:.0f} ms"
 
-    def crossings(first, last):
-        part = samples[first:last]
-        return sum((a < 0) != (b < 0) for a, b in zip(part, part[1:]))
+    def rate(first, last):
+        windows = []
+        for at in range(first, last - 10 * ms + 1, 5 * ms):
+            part = samples[at:at + 10 * ms]
+            if max(abs(s) for s in part) > peak * 0.5:
+                windows.append(sum((a < 0) != (b < 0) for a, b in zip(part, part[1:])))
+        assert windows, "a tone of the pair is missing"
+        return statistics.median(windows)
 
-    return crossings(end - 40 * ms, end - 5 * ms) / crossings(onset + 5 * ms, onset + 40 * ms)
+    return rate(end - 45 * ms, end - 5 * ms) / rate(onset + 5 * ms, onset + 45 * ms)
 
 
 def switch_recorded(vlak, work):
@@ -53,12 +60,22 @@ def switch_recorded(vlak, work):
     recording = Recording(work)
     time.sleep(0.1)
     vlak.keys("ctrl+b")
-    time.sleep(0.6)
-    wav = os.path.join(work, "tones.wav")
-    recording.stop(wav)
-    with open(recording.raw, "rb") as f:
-        samples = array.array("h", f.read()[: os.path.getsize(recording.raw) // 2 * 2])
-    return pitch_step(samples)
+
+    def recorded():
+        with open(recording.raw, "rb") as f:
+            data = f.read()
+        return array.array("h", data[: len(data) // 2 * 2])
+
+    def pair_over():
+        # On a busy machine the pair may start late: the recording goes on until the tones
+        # have sounded and 200 ms of quiet followed them.
+        samples = recorded()
+        loud = [i for i in range(0, len(samples), RATE // 1000) if abs(samples[i]) > 1000]
+        return loud and len(samples) - loud[-1] > RATE // 5
+
+    wait_for("the tone pair and the quiet after it", pair_over, timeout=10)
+    recording.stop(os.path.join(work, "tones.wav"))
+    return pitch_step(recorded())
 
 
 def main(rundir):
