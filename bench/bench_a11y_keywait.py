@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from vlakdriver import READER, Vlak, need_session, wait_for  # noqa: E402
+from helpers.vlakdriver import READER, Vlak, need_session, wait_for  # noqa: E402
 
 
 def main(rundir, seconds):

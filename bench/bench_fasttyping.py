@@ -13,10 +13,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import speechsink as s  # noqa: E402
-from test_fasttyping import box  # noqa: E402
-from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers import speechsink as s  # noqa: E402
+from helpers.trainplayer import TrainPlayer  # noqa: E402
+from helpers.vlakdriver import Vlak, box, need_session, wait_for  # noqa: E402
 
 DIGITS = "31415926535897932384"
 PACES_MS = (40, 30, 20, 10, 5, 2, 1)

@@ -12,8 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import Vlak, wait_for  # noqa: E402
+from helpers.trainplayer import TrainPlayer  # noqa: E402
+from helpers.vlakdriver import Vlak, wait_for  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 

@@ -15,10 +15,10 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import orcarun  # noqa: E402
-import speechdlog  # noqa: E402
-import speechsink as s  # noqa: E402
-from vlakdriver import need_session  # noqa: E402
+from helpers import orcarun  # noqa: E402
+from helpers import speechdlog  # noqa: E402
+from helpers import speechsink as s  # noqa: E402
+from helpers.vlakdriver import need_session  # noqa: E402
 
 
 def repeated(messages):

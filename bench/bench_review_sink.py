@@ -12,10 +12,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import speechsink as s  # noqa: E402
-from screenfollower import ScreenFollower  # noqa: E402
-from trainplayer import WAITS  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers import speechsink as s  # noqa: E402
+from helpers.screenfollower import ScreenFollower  # noqa: E402
+from helpers.trainplayer import WAITS  # noqa: E402
+from helpers.vlakdriver import Vlak, need_session, wait_for  # noqa: E402
 
 
 def visible(title):

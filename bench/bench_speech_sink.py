@@ -19,8 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import speechsink as s  # noqa: E402
-from vlakdriver import need_session  # noqa: E402
+from helpers import speechsink as s  # noqa: E402
+from helpers.vlakdriver import need_session  # noqa: E402
 
 
 # The recording places a sample no earlier than it was played, so a search for the sound's

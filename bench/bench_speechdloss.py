@@ -15,9 +15,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import speechfaults as f  # noqa: E402
-import speechsink as s  # noqa: E402
-from vlakdriver import need_session, wait_for  # noqa: E402
+from helpers import speechfaults as f  # noqa: E402
+from helpers import speechsink as s  # noqa: E402
+from helpers.vlakdriver import need_session, wait_for  # noqa: E402
 
 
 def round_once(rundir, how):

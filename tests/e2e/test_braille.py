@@ -12,22 +12,14 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from screenfollower import ScreenFollower  # noqa: E402
-from test_sounds import RATE, Recording  # noqa: E402
-from vlakdriver import SKIP, Vlak, need_session, wait_for  # noqa: E402
+from helpers.screenfollower import ScreenFollower  # noqa: E402
+from helpers.recording import RATE, Recording  # noqa: E402
+from helpers.vlakdriver import SKIP, Vlak, chord, need_session, wait_for  # noqa: E402
 
 OPENING = "inak napíš medzerník."
 RULES = "Pravidlá"
 AGAIN = "chceš zopakovať pravidlá?"
 DEPARTURE = "Vlak odchádza."
-
-
-def chord(vlak, *keys):
-    """Holds the keys down together and lets them go in the same order, in one xdotool command,
-    so the key-ups reach the program in one batch as a quick hand's do."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", vlak.window], check=True)
-    steps = [a for k in keys for a in ("keydown", k)] + [a for k in keys for a in ("keyup", k)]
-    subprocess.run(["xdotool", *steps], check=True)
 
 
 def pitch_step(samples):

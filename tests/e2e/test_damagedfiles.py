@@ -8,9 +8,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers.vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
-READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "readtexts.py")
+READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "helpers", "readtexts.py")
 
 
 def texts():

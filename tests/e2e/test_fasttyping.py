@@ -10,8 +10,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import READER, Vlak, need_session, wait_for  # noqa: E402
+from helpers.trainplayer import TrainPlayer  # noqa: E402
+from helpers.vlakdriver import Vlak, box, need_session, wait_for  # noqa: E402
 
 # The six dot keys, dots 1 to 6, and the braille cells typed here.
 DOTS = {1: "f", 2: "d", 3: "s", 4: "j", 5: "k", 6: "l"}
@@ -20,15 +20,6 @@ NUMBER_SIGN = (3, 4, 5, 6)
 DIGIT_CELLS = {"1": (1,), "2": (1, 2), "3": (1, 4), "4": (1, 4, 5), "5": (1, 5),
                "6": (1, 2, 4), "7": (1, 2, 4, 5), "8": (1, 2, 5), "9": (2, 4), "0": (2, 4, 5)}
 TWENTY = "31415926535897932384"
-
-
-def box():
-    """The input dialog's text, read over the accessibility bus as a screen reader reads it."""
-    out = subprocess.run(["/usr/bin/python3", READER, "--field"], capture_output=True, timeout=30)
-    if out.returncode != 0:
-        sys.stderr.write(out.stderr.decode("utf-8", "replace"))
-        return None
-    return out.stdout.decode("utf-8")
 
 
 def expect_box(text, what):

@@ -7,8 +7,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers.trainplayer import TrainPlayer  # noqa: E402
+from helpers.vlakdriver import Vlak, need_session, wait_for  # noqa: E402
 
 
 def check_locale():
@@ -49,7 +49,7 @@ def main(rundir):
         miss = {"semafor.": "jeden semafor.", "závory.": "jedny závory.", "tunel.": "jeden tunel.",
                 "most.": "jeden most.", "stations": "jednu stanicu.",
                 "passengers": "jedenkrát cestujúcich."}
-        from trainplayer import QUESTIONS
+        from helpers.trainplayer import QUESTIONS
         assert rows[verdict + 2] == miss[QUESTIONS[player.answered[0][0]]], rows[verdict + 2]
         assert rows[-1] == "hotovo"
         vlak.close_window()

@@ -20,10 +20,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers.vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TEXTS = os.path.join(HERE, "readtexts.py")
+TEXTS = os.path.join(HERE, "helpers", "readtexts.py")
 ASROOT = os.geteuid() == 0
 PLAYER = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if ASROOT else []
 
@@ -304,8 +304,9 @@ def main(build):
         # The player's side runs from a copy the player can read wherever this checkout lies.
         driver = os.path.join(top, "driver")
         os.makedirs(driver)
-        for name in ("test_install.py", "vlakdriver.py", "readscreen.py", "readtexts.py"):
-            shutil.copy(os.path.join(HERE, name), driver)
+        shutil.copy(os.path.join(HERE, "test_install.py"), driver)
+        shutil.copytree(os.path.join(HERE, "helpers"), os.path.join(driver, "helpers"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
         subprocess.run(["chmod", "-R", "a+rX", driver], check=True)
         dest = os.path.join(top, "root")
         exe = install(build, dest)

@@ -12,9 +12,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-import speechfaults as f  # noqa: E402
-from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers import speechfaults as f  # noqa: E402
+from helpers.trainplayer import TrainPlayer  # noqa: E402
+from helpers.vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
 # Single keys and Shift with them: Ctrl and Alt would reach the menus, and Tab then space in
 # the dialog would press its button that ends the program, each doing its documented job.

@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vlakdriver import Vlak, copy_program, find_window, need_session, wait_for  # noqa: E402
+from helpers.vlakdriver import Vlak, copy_program, find_window, need_session, wait_for  # noqa: E402
 
 TEMP = re.compile(r"^(ram\.dat|vlak\.ini)\.[A-Za-z0-9]{6}$")
 IMAGE = 65536

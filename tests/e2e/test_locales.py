@@ -7,7 +7,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers.vlakdriver import Vlak, need_session, wait_for  # noqa: E402
 
 DEPARTURE = re.compile(r"Vlak odchádza\. Je v ňom\s+(\S+)\s+cestujúcich\.")
 

@@ -6,9 +6,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from orca import Orca  # noqa: E402
-from screenfollower import ScreenFollower  # noqa: E402
-from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers.orca import Orca  # noqa: E402
+from helpers.screenfollower import ScreenFollower  # noqa: E402
+from helpers.vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
 
 def words(text):

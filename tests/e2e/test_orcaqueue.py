@@ -11,9 +11,9 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-import orcarun  # noqa: E402
-import speechdlog  # noqa: E402
-from vlakdriver import need_session  # noqa: E402
+from helpers import orcarun  # noqa: E402
+from helpers import speechdlog  # noqa: E402
+from helpers.vlakdriver import need_session  # noqa: E402
 
 
 def main(rundir):

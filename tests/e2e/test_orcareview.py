@@ -8,8 +8,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from orca import Orca  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers.orca import Orca  # noqa: E402
+from helpers.vlakdriver import Vlak, need_session, wait_for  # noqa: E402
 
 
 def prepare(folder):

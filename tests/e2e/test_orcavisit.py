@@ -7,8 +7,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-import orcarun  # noqa: E402
-from vlakdriver import need_session  # noqa: E402
+from helpers import orcarun  # noqa: E402
+from helpers.vlakdriver import need_session  # noqa: E402
 
 
 def prepare(folder):

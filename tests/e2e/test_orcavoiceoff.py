@@ -13,12 +13,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-import speechdlog  # noqa: E402
-import speechfaults as f  # noqa: E402
-from orca import Orca  # noqa: E402
-from screenfollower import ScreenFollower  # noqa: E402
-from trainplayer import WAITS  # noqa: E402
-from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers import speechdlog  # noqa: E402
+from helpers import speechfaults as f  # noqa: E402
+from helpers.orca import Orca  # noqa: E402
+from helpers.screenfollower import ScreenFollower  # noqa: E402
+from helpers.trainplayer import WAITS  # noqa: E402
+from helpers.vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
 EVENTS = ("tunel.", "most.", "semafor.", "závory.", "Stanica.")
 

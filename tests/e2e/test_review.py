@@ -12,12 +12,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from test_braille import chord  # noqa: E402
-from test_sounds import RATE, Recording  # noqa: E402
-from speechsink import need_audio  # noqa: E402
-from trainplayer import QUESTIONS, WAITS, truth  # noqa: E402
-from screenfollower import ScreenFollower  # noqa: E402
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers.recording import RATE, Recording  # noqa: E402
+from helpers.speechsink import need_audio  # noqa: E402
+from helpers.trainplayer import QUESTIONS, WAITS, truth  # noqa: E402
+from helpers.screenfollower import ScreenFollower  # noqa: E402
+from helpers.vlakdriver import Vlak, chord, need_session, wait_for  # noqa: E402
 
 DIALOG = "^Vlož data$"
 REVIEW = "^Obrazovka$"

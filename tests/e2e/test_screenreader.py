@@ -10,10 +10,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from screenfollower import ScreenFollower  # noqa: E402
-from vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers.screenfollower import ScreenFollower  # noqa: E402
+from helpers.vlakdriver import Vlak, find_window, need_session, wait_for  # noqa: E402
 
-LISTENER = os.path.join(os.path.dirname(__file__), "textevents.py")
+LISTENER = os.path.join(os.path.dirname(__file__), "helpers", "textevents.py")
 
 
 def events(path):

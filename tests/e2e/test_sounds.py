@@ -3,18 +3,16 @@ measured, and a start without a usable sounds.dat, which tells the user and ends
 Usage: test_sounds.py RUNDIR WAVANALYSE"""
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-import wave
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vlakdriver import SKIP, Vlak, find_window, need_session, wait_for  # noqa: E402
+from helpers.recording import Recording  # noqa: E402
+from helpers.vlakdriver import SKIP, Vlak, find_window, need_session, wait_for  # noqa: E402
 
-READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "readtexts.py")
-RATE = 48000
+READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "helpers", "readtexts.py")
 # Note 1000 plays at 64,000 samples per second through the octave-1 wave of the recipe, which
 # holds 32 cycles in 3914 samples: 64000 * 32 / 3914 Hz.
 TEST_TONE_HZ = 64000 * 32 / 3914
@@ -25,30 +23,6 @@ def texts():
     """Everything a screen reader can read in vlak's windows, or None before it is there."""
     out = subprocess.run(["/usr/bin/python3", READER], capture_output=True, timeout=30)
     return out.stdout.decode("utf-8").splitlines() if out.returncode == 0 else None
-
-
-class Recording:
-    """The default sink's monitor, recorded by parec from the moment it delivers sound."""
-
-    def __init__(self, folder):
-        self.raw = os.path.join(folder, "recording.raw")
-        self.out = open(self.raw, "wb")
-        self.process = subprocess.Popen(
-            ["parec", "-d", "@DEFAULT_MONITOR@", f"--rate={RATE}", "--channels=1",
-             "--format=s16le", "--latency-msec=5", "--raw"], stdout=self.out)
-        wait_for("the recorder", lambda: os.path.getsize(self.raw) >= RATE // 10, timeout=5)
-
-    def stop(self, wavpath):
-        self.process.send_signal(signal.SIGINT)
-        self.process.wait(timeout=5)
-        self.out.close()
-        with open(self.raw, "rb") as f:
-            frames = f.read()
-        with wave.open(wavpath, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(RATE)
-            w.writeframes(frames[: len(frames) // 2 * 2])
 
 
 def analyse(wavanalyse, wavpath):

@@ -9,8 +9,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-import speechsink as s  # noqa: E402
-from vlakdriver import need_session  # noqa: E402
+from helpers import speechsink as s  # noqa: E402
+from helpers.vlakdriver import need_session  # noqa: E402
 
 
 def speaks_and_a_key_silences(rundir, sapi5, within):

@@ -21,9 +21,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-import speechfaults as f  # noqa: E402
-from trainplayer import TrainPlayer  # noqa: E402
-from vlakdriver import SKIP, Vlak, need_session, wait_for  # noqa: E402
+from helpers import speechfaults as f  # noqa: E402
+from helpers.trainplayer import TrainPlayer  # noqa: E402
+from helpers.vlakdriver import SKIP, Vlak, need_session, wait_for  # noqa: E402
 
 NOTICE = "Systémový hlas neodpovídá, mluví vestavěný hlas."  # Czech, the default language
 

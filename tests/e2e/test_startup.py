@@ -6,7 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vlakdriver import Vlak, need_session, wait_for  # noqa: E402
+from helpers.vlakdriver import Vlak, need_session, wait_for  # noqa: E402
 
 
 def screen_rows(vlak):

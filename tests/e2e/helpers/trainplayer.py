@@ -6,7 +6,7 @@ import re
 import subprocess
 import time
 
-from screenfollower import ScreenFollower
+from .screenfollower import ScreenFollower
 
 QUESTIONS = {
     "Kolko bolo na trati semaforov?": "semafor.",
@@ -109,7 +109,12 @@ class TrainPlayer:
                 continue
             dialog = self._dialog()
             if dialog:
-                rows = self._read()
+                # The question is on the screen before the dialog opens, but a read over the
+                # accessibility bus may still give the rows of a moment before.
+                asked = time.monotonic() + 5
+                while (rows := self._read())[-1] not in (*QUESTIONS, "Prosím přepiš") \
+                        and time.monotonic() < asked:
+                    time.sleep(0.1)
                 question = rows[-1]
                 if question == "Prosím přepiš":
                     question = next(r for r in reversed(rows) if r in QUESTIONS)

@@ -10,11 +10,11 @@ import threading
 import time
 from dataclasses import dataclass, field
 
-import speechdlog
-import speechfaults as f
-from orca import Orca
-from trainplayer import TrainPlayer
-from vlakdriver import Vlak, wait_for
+from . import speechdlog
+from . import speechfaults as f
+from .orca import Orca
+from .trainplayer import TrainPlayer
+from .vlakdriver import Vlak, wait_for
 
 # Orca's announcements of a window that gains the focus come within this many seconds.
 FOCUS_SECONDS = 2.5
@@ -91,7 +91,7 @@ def play(rundir, prepare=None, record=False, visiting=None):
     os.environ["SPEECHD_ADDRESS"] = daemon.address()
     recorder = None
     if record:
-        from speechsink import Recorder
+        from .speechsink import Recorder
         recorder = Recorder()
     orca = None if visiting else Orca()
     vlak = None

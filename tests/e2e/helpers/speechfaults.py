@@ -10,7 +10,7 @@ import subprocess
 import threading
 import time
 
-from vlakdriver import wait_for
+from .vlakdriver import wait_for
 
 
 class StuckSocket:

@@ -10,7 +10,7 @@ import subprocess
 import threading
 import time
 
-from vlakdriver import SKIP, Vlak, wait_for
+from .vlakdriver import SKIP, Vlak, wait_for
 
 RATE = 48000
 WINDOW = RATE // 200  # 5 ms

@@ -143,3 +143,20 @@ class Vlak:
             self.process.wait()
         if not self.keep:
             shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def chord(vlak, *keys):
+    """Holds the keys down together and lets them go in the same order, in one xdotool command,
+    so the key-ups reach the program in one batch as a quick hand's do."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", vlak.window], check=True)
+    steps = [a for k in keys for a in ("keydown", k)] + [a for k in keys for a in ("keyup", k)]
+    subprocess.run(["xdotool", *steps], check=True)
+
+
+def box():
+    """The input dialog's text, read over the accessibility bus as a screen reader reads it."""
+    out = subprocess.run(["/usr/bin/python3", READER, "--field"], capture_output=True, timeout=30)
+    if out.returncode != 0:
+        sys.stderr.write(out.stderr.decode("utf-8", "replace"))
+        return None
+    return out.stdout.decode("utf-8")

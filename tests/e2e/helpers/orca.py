@@ -10,8 +10,8 @@ import subprocess
 import tempfile
 import time
 
-from a11ystatus import set_screen_reader_enabled
-from vlakdriver import wait_for
+from .a11ystatus import set_screen_reader_enabled
+from .vlakdriver import wait_for
 
 SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?\[?\{'established'",
                     re.M | re.S)
