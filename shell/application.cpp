@@ -27,10 +27,9 @@
 #include <QPlainTextEdit>
 
 application::application(const QString &exepath, char decimalseparator,
-                         const std::string &settingsfile)
+                         const std::string &settingsfile, startup how)
     : ini(settingsfile.empty() ? settingspath(exepath) : settingsfile), lang(ini),
-      device(std::make_unique<audio::sounddevice>()),
-      waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
+      sounds(wavesonceopen),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, keyboard.braillemode}),
       print(
@@ -70,6 +69,19 @@ application::application(const QString &exepath, char decimalseparator,
         [this] { form6->showreview(); },
     };
     form1->printmemo->installEventFilter(&keys);
+    if (how == startup::whole)
+        finishstart();
+}
+
+void application::finishstart() {
+    if (finished)
+        return;
+    finished = true;
+    // Opened after the window shows: two connections to the sound server and the mixer's
+    // set-up are the largest part of a start.
+    device = std::make_unique<audio::sounddevice>();
+    waves = std::make_unique<audio::devicewavelist>(*device);
+    readstartsettings();
     createreview();
     form2 = std::make_unique<TForm2>(lang, keyboard, form1.get());
     form2->talk = TForm2::talking{
@@ -215,7 +227,9 @@ void application::createmainwindow(const QString &exepath) {
     QObject::connect(form1->exitsubmenu, &QAction::triggered, [this] { exitsubmenuClick(); });
     QObject::connect(form1->braillekeyboarditem, &QAction::triggered,
                      [this] { braillekeyboarditemClick(); });
+}
 
+void application::readstartsettings() {
     // A failing step stops the remaining ones; the window goes on with what was created.
     try {
         speech.flags = speechflags{};
