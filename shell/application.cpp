@@ -53,6 +53,15 @@ application::application(const QString &exepath, char decimalseparator,
         messagebox::showtext(QString::fromStdString(usertext::text(text, lang.languagebase)));
     };
     createmainwindow(exepath);
+    // The files whose faults are told before the window appears. An unreadable memory image is
+    // told and then left alone; the sound file still loads (read and checked now, on the device
+    // once it opens); without a usable one the program ends.
+    try {
+        memory.loadram();
+    } catch (const std::exception &e) {
+        messagebox::showerror(e);
+    }
+    loadsoundfile();
     keys.h = mainkeys::hooks{
         // A key stops speech even when the engine fails to; the failure is told, the key still
         // reaches the program.
@@ -81,6 +90,7 @@ void application::finishstart() {
     // set-up are the largest part of a start.
     device = std::make_unique<audio::sounddevice>();
     waves = std::make_unique<audio::devicewavelist>(*device);
+    wavesonceopen.ondeviceopen();
     readstartsettings();
     createreview();
     form2 = std::make_unique<TForm2>(lang, keyboard, form1.get());
@@ -247,13 +257,6 @@ void application::readstartsettings() {
     } catch (const std::exception &e) {
         messagebox::showerror(e);
     }
-    // An unreadable memory image is told and then left alone; the sound file still loads.
-    try {
-        memory.loadram();
-    } catch (const std::exception &e) {
-        messagebox::showerror(e);
-    }
-    loadsoundfile();
     loadkeytables();
 }
 

@@ -37,10 +37,11 @@ class TAboutbox;
 class application {
   public:
     // How much of the start the constructor makes. whole: everything, in order. windowfirst:
-    // only the main window and what it shows; the caller shows the window and then calls
-    // finishstart (the program does so once the window is exposed), which makes the rest in
-    // the same order: the sound device, the voices and the settings, the memory image, the
-    // sound file, the key tables and the other windows.
+    // the main window and the files whose faults are told before it appears (the memory image,
+    // the sound file read and checked); the caller shows the window and then calls finishstart
+    // (the program does so once the window is exposed), which makes the rest in order: the
+    // sound device with the sound file's waves, the voices and the settings, the key tables
+    // and the other windows.
     enum class startup { whole, windowfirst };
 
     // exepath decides the window title and, unless settingsfile names one, the settings file
@@ -58,8 +59,8 @@ class application {
     language lang;
     speechfront speech;
     // The sound device and the wave list live as long as the application; the device is opened
-    // first in finishstart, before the settings are read, the sound file is loaded in its place
-    // in start-up. The sound commands hold the forwarding list from the first moment.
+    // first in finishstart, before the settings are read. The sound commands hold the
+    // forwarding list from the first moment; it keeps the sound file's waves until then.
     std::unique_ptr<audio::sounddevice> device;
     std::unique_ptr<audio::devicewavelist> waves;
     laterwaves wavesonceopen{waves};

@@ -1,15 +1,22 @@
 #include "shell/laterwaves.h"
 
-#include <stdexcept>
-
 void laterwaves::load(const std::string &path) {
-    if (!target)
-        throw std::logic_error("the sound file is loaded before the sound device opens: " + path);
-    target->load(path);
+    if (target) {
+        target->load(path);
+        return;
+    }
+    waiting = audio::soundfile::read(path);
 }
 
 audio::waveitem &laterwaves::find(const std::string &name) {
     if (!target)
         throw audio::wavenotfound(name);
     return target->find(name);
+}
+
+void laterwaves::ondeviceopen() {
+    if (!target)
+        return;
+    target->load(waiting);
+    waiting = {};
 }
