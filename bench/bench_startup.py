@@ -1,11 +1,16 @@
 """Start-up of the real vlak beside its floor, a bare Qt 6 main window with a menu bar and a text
 box (bench_barewindow): the time from launch until the main window is mapped on the X display,
-and the peak resident memory once the start has settled. The two programs start in alternating
-rounds, first with the session's speech-dispatcher daemon running, then with it stopped; each
-figure is a median, and its ratio to the floor's is what compares across machines. Run inside
-tests/e2e/session (which it ends without a speech daemon):
+and the peak resident memory once the start has settled. A second floor is the same window that
+also opens the sound device as vlak does (bench_barewindow_openal): OpenAL Soft 1.19 allocates
+and clears its 256 voices at the first context, about 8 MiB that no program using it avoids.
+The programs start in alternating rounds, first with the session's speech-dispatcher daemon
+running, then with it stopped; each figure is a median, and its ratio to the floor's is what
+compares across machines. Run inside tests/e2e/session (which it ends without a speech daemon):
 
     tests/e2e/session /usr/bin/python3 bench/bench_startup.py build/run [rounds]
+
+Where the memory goes: /proc/PID/smaps of a started program, and a heap profile with
+heaptrack (heaptrack -o FILE build/run/vlak, then heaptrack_print -f FILE.zst).
 """
 
 import os
@@ -80,22 +85,26 @@ def floor_start(bare):
 
 
 def rounds_of(rundir, bare, rounds):
-    ours, floor = [], []
+    ours, floor, sound = [], [], []
     for _ in range(rounds):
         ours.append(vlak_start(rundir))
         floor.append(floor_start(bare))
-    return ours, floor
+        sound.append(floor_start(bare + "_openal"))
+    return ours, floor, sound
 
 
-def report(label, ours, floor):
+def report(label, ours, floor, sound):
     def med(results, i):
         return statistics.median(r[i] for r in results)
 
-    t, tf = med(ours, 0), med(floor, 0)
-    m, mf = med(ours, 1), med(floor, 1)
+    t, tf, ts = med(ours, 0), med(floor, 0), med(sound, 0)
+    m, mf, ms = med(ours, 1), med(floor, 1), med(sound, 1)
     print(f"{label} ({len(ours)} rounds, medians)")
-    print(f"  launch to window shown: vlak {t:6.1f} ms  floor {tf:6.1f} ms  ratio {t / tf:.2f}")
-    print(f"  peak resident memory:   vlak {m:6.1f} MiB floor {mf:6.1f} MiB ratio {m / mf:.2f}")
+    print(f"  launch to window shown: vlak {t:6.1f} ms  floor {tf:6.1f} ms  ratio {t / tf:.2f}"
+          f"   (floor with the sound device {ts:6.1f} ms, ratio {ts / tf:.2f})")
+    print(f"  peak resident memory:   vlak {m:6.1f} MiB floor {mf:6.1f} MiB ratio {m / mf:.2f}"
+          f"   (floor with the sound device {ms:6.1f} MiB, ratio {ms / mf:.2f};"
+          f" vlak to it {m / ms:.2f})")
     sys.stdout.flush()
 
 
@@ -119,11 +128,13 @@ def stop_speech_daemon():
 
 def main(rundir, rounds=15):
     bare = os.path.join(os.path.dirname(os.path.abspath(rundir)), "bench", "bench_barewindow")
-    if not os.access(bare, os.X_OK):
-        sys.exit(f"{bare} is missing: build the bench_barewindow target")
-    # One start each first, so neither program pays for the file cache alone.
+    for program in (bare, bare + "_openal"):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: build the {os.path.basename(program)} target")
+    # One start each first, so no program pays for the file cache alone.
     vlak_start(rundir)
     floor_start(bare)
+    floor_start(bare + "_openal")
     report("speech daemon running", *rounds_of(rundir, bare, rounds))
     if stop_speech_daemon():
         report("no speech daemon", *rounds_of(rundir, bare, rounds))
