@@ -78,6 +78,7 @@ application::application(const QString &exepath, char decimalseparator,
         [this] { form6->showreview(); },
     };
     form1->printmemo->installEventFilter(&keys);
+    createwindows();
     if (how == startup::whole)
         finishstart();
 }
@@ -92,6 +93,14 @@ void application::finishstart() {
     waves = std::make_unique<audio::devicewavelist>(*device);
     wavesonceopen.ondeviceopen();
     readstartsettings();
+    // The voice list reads every voice file of the synthesiser. A failing step of it is told;
+    // the dialog works all the same.
+    reported([this] { form4->FormCreate(); });
+}
+
+void application::createwindows() {
+    // Made before the main window shows, hidden: a screen reader then meets the program's
+    // windows whole, as they stay.
     createreview();
     form2 = std::make_unique<TForm2>(lang, keyboard, form1.get());
     form2->talk = TForm2::talking{
@@ -148,7 +157,6 @@ void application::createvoicedialog() {
     form4 = std::make_unique<TForm4>(
         TForm4::context{lang, speech, sapi4, ini, [this] { return form1->windowTitle(); }},
         form1.get());
-    reported([this] { form4->FormCreate(); });
     QObject::connect(form1->Voicesubmenu, &QAction::triggered, [this] {
         reported([this] {
             profile::inifile::batch command(ini);

@@ -38,10 +38,10 @@ class application {
   public:
     // How much of the start the constructor makes. whole: everything, in order. windowfirst:
     // the main window and the files whose faults are told before it appears (the memory image,
-    // the sound file read and checked); the caller shows the window and then calls finishstart
-    // (the program does so once the window is exposed), which makes the rest in order: the
-    // sound device with the sound file's waves, the voices and the settings, the key tables
-    // and the other windows.
+    // the sound file read and checked) and the other windows, hidden; the caller shows the
+    // window and then calls finishstart (the program does so once the window is exposed),
+    // which makes the rest in order: the sound device with the sound file's waves, the voices
+    // and the settings, the key tables and the voice list.
     enum class startup { whole, windowfirst };
 
     // exepath decides the window title and, unless settingsfile names one, the settings file
@@ -116,6 +116,7 @@ class application {
     bool finished = false;
     void createmainwindow(const QString &exepath);
     void readstartsettings();
+    void createwindows();
     void setmenus(bool enabled);
     bool closemainwindow();
     void saveramreporting();

@@ -36,12 +36,11 @@ TEST_F(windowfirst, therestcomesoncethewindowisexposedorafterawhile) {
         start(c.fallbackms);
         EXPECT_FALSE(app->started());
         EXPECT_EQ(app->device, nullptr) << "the sound device opens after the window";
-        EXPECT_EQ(app->form4, nullptr) << "the voice list is made after the window";
+        EXPECT_FALSE(app->form1->usesapi5submenu->isVisible()) << "the settings come after it";
         if (c.shown)
             app->form1->show();
         EXPECT_TRUE(QTest::qWaitFor([this] { return app->started(); }, 10000));
         EXPECT_NE(app->device, nullptr);
-        EXPECT_NE(app->form4, nullptr);
         EXPECT_TRUE(app->form1->usesapi5submenu->isVisible());
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         rest.reset();
