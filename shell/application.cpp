@@ -27,10 +27,9 @@
 #include <QPlainTextEdit>
 
 application::application(const QString &exepath, char decimalseparator,
-                         const std::string &settingsfile)
+                         const std::string &settingsfile, startup how)
     : ini(settingsfile.empty() ? settingspath(exepath) : settingsfile), lang(ini),
-      device(std::make_unique<audio::sounddevice>()),
-      waves(std::make_unique<audio::devicewavelist>(*device)), sounds(*waves),
+      sounds(wavesonceopen),
       usersettings(ini, settingvalues{speech.flags.voiceallowed, sounds.zumirasounds,
                                       sounds.sndvolume, keyboard.braillemode}),
       print(
@@ -53,6 +52,15 @@ application::application(const QString &exepath, char decimalseparator,
         messagebox::showtext(QString::fromStdString(usertext::text(text, lang.languagebase)));
     };
     createmainwindow(exepath);
+    // The files whose faults are told before the window appears. An unreadable memory image is
+    // told and then left alone; the sound file still loads (read and checked now, on the device
+    // once it opens); without a usable one the program ends.
+    try {
+        memory.loadram();
+    } catch (const std::exception &e) {
+        messagebox::showerror(e);
+    }
+    loadsoundfile();
     keys.h = mainkeys::hooks{
         // A key stops speech even when the engine fails to; the failure is told, the key still
         // reaches the program.
@@ -69,6 +77,29 @@ application::application(const QString &exepath, char decimalseparator,
         [this] { form6->showreview(); },
     };
     form1->printmemo->installEventFilter(&keys);
+    createwindows();
+    if (how == startup::whole)
+        finishstart();
+}
+
+void application::finishstart() {
+    if (finished)
+        return;
+    finished = true;
+    // Opened after the window shows: two connections to the sound server and the mixer's
+    // set-up are the largest part of a start.
+    device = std::make_unique<audio::sounddevice>();
+    waves = std::make_unique<audio::devicewavelist>(*device);
+    wavesonceopen.ondeviceopen();
+    readstartsettings();
+    // The voice list reads every voice file of the synthesiser. A failing step of it is told;
+    // the dialog works all the same.
+    reported([this] { form4->FormCreate(); });
+}
+
+void application::createwindows() {
+    // Made before the main window shows, hidden: a screen reader then meets the program's
+    // windows whole, as they stay.
     createreview();
     form2 = std::make_unique<TForm2>(lang, keyboard, form1.get());
     form2->talk = TForm2::talking{
@@ -125,7 +156,6 @@ void application::createvoicedialog() {
     form4 = std::make_unique<TForm4>(
         TForm4::context{lang, speech, sapi4, ini, [this] { return form1->windowTitle(); }},
         form1.get());
-    reported([this] { form4->FormCreate(); });
     QObject::connect(form1->Voicesubmenu, &QAction::triggered, [this] {
         reported([this] {
             profile::inifile::batch command(ini);
@@ -214,7 +244,9 @@ void application::createmainwindow(const QString &exepath) {
     QObject::connect(form1->exitsubmenu, &QAction::triggered, [this] { exitsubmenuClick(); });
     QObject::connect(form1->braillekeyboarditem, &QAction::triggered,
                      [this] { braillekeyboarditemClick(); });
+}
 
+void application::readstartsettings() {
     // A failing step stops the remaining ones; the window goes on with what was created.
     try {
         speech.flags = speechflags{};
@@ -232,13 +264,6 @@ void application::createmainwindow(const QString &exepath) {
     } catch (const std::exception &e) {
         messagebox::showerror(e);
     }
-    // An unreadable memory image is told and then left alone; the sound file still loads.
-    try {
-        memory.loadram();
-    } catch (const std::exception &e) {
-        messagebox::showerror(e);
-    }
-    loadsoundfile();
     loadkeytables();
 }
 

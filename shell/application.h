@@ -14,6 +14,7 @@
 #include "runtime/sounds.h"
 #include "runtime/zumlibrary.h"
 #include "shell/language.h"
+#include "shell/laterwaves.h"
 #include "shell/settings.h"
 #include "speech/sapi4voice.h"
 #include "speech/speechfront.h"
@@ -35,10 +36,18 @@ class TAboutbox;
 // state first, then the windows. Tests build it with their own executable path and data folder.
 class application {
   public:
+    // How much of the start the constructor makes. whole: everything, in order. windowfirst:
+    // the main window and the files whose faults are told before it appears (the memory image,
+    // the sound file read and checked) and the other windows, hidden; the caller shows the
+    // window and then calls finishstart (the program does so once the window is exposed),
+    // which makes the rest in order: the sound device with the sound file's waves, the voices
+    // and the settings, the key tables and the voice list.
+    enum class startup { whole, windowfirst };
+
     // exepath decides the window title and, unless settingsfile names one, the settings file
     // (beside it, its extension replaced by ".ini").
-    application(const QString &exepath, char decimalseparator,
-                const std::string &settingsfile = {});
+    application(const QString &exepath, char decimalseparator, const std::string &settingsfile = {},
+                startup how = startup::whole);
     ~application();
 
     // The settings file beside the executable.
@@ -50,9 +59,11 @@ class application {
     language lang;
     speechfront speech;
     // The sound device and the wave list live as long as the application; the device is opened
-    // before the settings are read, the sound file is loaded in its place in start-up.
+    // first in finishstart, before the settings are read. The sound commands hold the
+    // forwarding list from the first moment; it keeps the sound file's waves until then.
     std::unique_ptr<audio::sounddevice> device;
     std::unique_ptr<audio::devicewavelist> waves;
+    laterwaves wavesonceopen{waves};
     // The embedded engine in its role: voices, the prepared engine, the stored choice. Its
     // speech stream plays on the device, so it is declared after it and goes first.
     sapi4voice sapi4{speech, ini, lang};
@@ -88,6 +99,10 @@ class application {
     // one return false, and the dialog says that no voices are available. Unset: no enumerator.
     std::function<bool()> allowvoice;
 
+    // The rest of the start after the main window (see startup); once only.
+    void finishstart();
+    bool started() const { return finished; }
+
     // Exit command: saves the memory image; idle it closes the main window, during a run it
     // ends the process at once.
     void exitsubmenuClick();
@@ -98,7 +113,10 @@ class application {
 
   private:
     bool voiceitembeforerun = false;
+    bool finished = false;
     void createmainwindow(const QString &exepath);
+    void readstartsettings();
+    void createwindows();
     void setmenus(bool enabled);
     bool closemainwindow();
     void saveramreporting();

@@ -19,7 +19,9 @@ const language *&current() {
 }
 } // namespace
 
-void show(const std::string &text) { showtext(codepage::fromcp1250(text)); }
+void show(const std::string &text) {
+    showtext(codepage::fromcp1250(text));
+}
 
 void showtext(const QString &text) {
     if (handler()) {
@@ -31,13 +33,17 @@ void showtext(const QString &text) {
     box.exec();
 }
 
-void sethandler(std::function<void(const QString &)> h) { handler() = std::move(h); }
+void sethandler(std::function<void(const QString &)> h) {
+    handler() = std::move(h);
+}
 
 void showerror(const std::exception &error) {
     showtext(QString::fromStdString(current() ? current()->tell(error) : error.what()));
 }
 
-void uselanguage(const language *lang) { current() = lang; }
+void uselanguage(const language *lang) {
+    current() = lang;
+}
 
 } // namespace messagebox
 
@@ -57,6 +63,8 @@ void endprocess(int code) {
     std::_Exit(code);
 }
 
-void sethandler(std::function<void(int)> h) { handler() = std::move(h); }
+void sethandler(std::function<void(int)> h) {
+    handler() = std::move(h);
+}
 
 } // namespace processend

@@ -21,9 +21,9 @@ bool screenreaderenabled(int timeoutms) {
     get.setAutoStartService(false);
     // Waited for in the message loop against a deadline of our own: the toolkit's blocking
     // call waits on its bus thread without one, and a bus that never answers must cost no more
-    // than the time given.
+    // than the time given. The window is up by now: keys wait until the answer is in.
     QDBusPendingCallWatcher watcher(bus.asyncCall(get, timeoutms));
-    loop::waituntil([&] { return watcher.isFinished(); }, timeoutms);
+    loop::waituntilholdinginput([&] { return watcher.isFinished(); }, timeoutms);
     if (!watcher.isFinished() || watcher.isError())
         return false;
     const QDBusMessage reply = watcher.reply();

@@ -25,8 +25,13 @@ std::atomic<int> instances{0};
 constexpr int idletickms = 100;
 
 // Our layer of the OpenAL configuration. bsinc12 keeps tones pitched far above a wave's natural
-// rate free of aliasing.
+// rate free of aliasing. PulseAudio is tried first, the others after it in OpenAL's own order:
+// otherwise JACK comes first, and trying it loads its library and the database it links
+// (about 2 MiB) and asks for a JACK server on every start. No effect sends: nothing here uses
+// effects, and each of OpenAL's 256 voices keeps state for every send (about 0.8 MiB).
 constexpr char ourconfig[] = "[general]\n"
+                             "drivers = pulse,\n"
+                             "sends = 0\n"
                              "period_size = 256\n"
                              "periods = 2\n"
                              "resampler = bsinc12\n"

@@ -78,13 +78,15 @@ class inputholder : public QObject {
 
 int holdingdepth = 0;
 
-} // namespace
-
-void sleepholdinginput(std::chrono::steady_clock::time_point until) {
+// Turns the event loop without user input until the deadline or until done() holds (checked
+// after each pass).
+bool holdinginput(std::chrono::steady_clock::time_point until, const std::function<bool()> &done) {
     static inputholder holder;
     if (holdingdepth++ == 0)
         QCoreApplication::instance()->installEventFilter(&holder);
     for (;;) {
+        if (done && done())
+            break;
         const auto left = until - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero())
             break;
@@ -95,12 +97,28 @@ void sleepholdinginput(std::chrono::steady_clock::time_point until) {
         wake.setSingleShot(true);
         QObject::connect(&wake, &QTimer::timeout, &sleeper, &QEventLoop::quit);
         wake.start(int(std::max<long long>(ms, 1)));
-        sleeper.exec(QEventLoop::ExcludeUserInputEvents);
+        if (done)
+            sleeper.processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::WaitForMoreEvents);
+        else
+            sleeper.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (--holdingdepth == 0) {
         QCoreApplication::instance()->removeEventFilter(&holder);
         holder.release();
     }
+    return done && done();
+}
+
+} // namespace
+
+void sleepholdinginput(std::chrono::steady_clock::time_point until) {
+    holdinginput(until, {});
+}
+
+bool waituntilholdinginput(const std::function<bool()> &done, int timeoutms) {
+    return holdinginput(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutms),
+                        done);
 }
 
 void sleepholdinginput(int milliseconds) {

@@ -30,4 +30,8 @@ bool waituntil(const std::function<bool()> &done, int timeoutms);
 void sleepholdinginput(std::chrono::steady_clock::time_point until);
 void sleepholdinginput(int milliseconds);
 
+// Waits as sleepholdinginput does until done() holds or the timeout passes; true when done.
+// For a question asked while the program is still being made, which no key may overtake.
+bool waituntilholdinginput(const std::function<bool()> &done, int timeoutms);
+
 } // namespace loop

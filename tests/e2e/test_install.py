@@ -87,6 +87,14 @@ def texts():
     return out.stdout.decode("utf-8").splitlines() if out.returncode == 0 else None
 
 
+def answer_box(vlak, box, seen):
+    told = wait_for("the message on the accessibility bus",
+                    lambda: (t := texts()) and [x for x in t if x not in ("vlak", "OK")])
+    seen.extend(x for x in told if x not in seen)
+    vlak.keys("Return", window=box)
+    wait_for("the box to close", lambda: find_window("^vlak$") != box, timeout=10)
+
+
 def dismiss_boxes(vlak, seen):
     """Answers the message boxes shown before the main window, keeping what they said."""
     end = time.monotonic() + 30
@@ -96,13 +104,24 @@ def dismiss_boxes(vlak, seen):
         time.sleep(0.05)
         box = find_window("^vlak$")
         if box:
-            told = wait_for("the message on the accessibility bus",
-                            lambda: (t := texts()) and [x for x in t if x not in ("vlak", "OK")])
-            seen.extend(x for x in told if x not in seen)
-            vlak.keys("Return", window=box)
-            wait_for("the box to close", lambda: find_window("^vlak$") != box, timeout=10)
+            answer_box(vlak, box, seen)
         if vlak.process.poll() is not None:
             raise AssertionError(f"the program ended with {vlak.process.returncode} at start")
+
+
+def dismiss_later_boxes(vlak, seen):
+    """Answers the message boxes of the rest of the start, which follows the main window (the
+    settings that cannot be stored): the screen is read once that rest has run, or while one of
+    its boxes waits for an answer."""
+    wait_for("the screen", lambda: vlak.screen() is not None)
+    end = time.monotonic() + 1.0
+    while time.monotonic() < end:
+        box = find_window("^vlak$")
+        if box:
+            answer_box(vlak, box, seen)
+            wait_for("the screen", lambda: vlak.screen() is not None)
+            end = time.monotonic() + 1.0
+        time.sleep(0.05)
 
 
 def player(exe, cwd, mode, expect_message):
@@ -117,6 +136,7 @@ def player(exe, cwd, mode, expect_message):
         seen = []
         dismiss_boxes(vlak, seen)
         vlak.window = wait_for("the main window", vlak._findwindow)
+        dismiss_later_boxes(vlak, seen)
         if expect_message == "*":
             pass  # whatever is told, the program must go on
         elif expect_message:

@@ -24,6 +24,11 @@ def main(rundir):
             "[voice]\nvoiceallowed=0\nSAPI5=0\n[sounds]\nzumirasounds=0\n"))
         follower = ScreenFollower()
         wait_for("the screen", lambda: vlak.screen() is not None)
+        # Orca presents the new window by its title; what it says after that is counted. The
+        # window shows before the program has finished its start, so the screen can be read
+        # before Orca has had its turn.
+        wait_for("Orca presenting the window",
+                 lambda: any(words(t).startswith("vlak - ") for t in orca.spoken()))
         before = len(orca.spoken())
         vlak.keys("ctrl+s")
         dialog = None
