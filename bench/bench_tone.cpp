@@ -81,13 +81,14 @@ int main(int argc, char **argv) {
         return 0;
     }
 
-    std::printf("\ntone length (note 1000, octave 1 = 1000 Hz), 5 tones each:\n");
-    std::printf("%10s %12s %12s %12s %10s %9s\n", "requested", "recorded", "mean error", "worst",
-                "latency", "glitches");
-    std::vector<double> latencies;
-    for (int duration : {20, 50, 100, 250, 1000}) {
+    // The game's lengths, and the sounds dialog's test tone (100 ms).
+    std::printf("\ntone length at the sink (note 1000, octave 1 = 1000 Hz), 5 tones each:\n");
+    std::printf("%10s %12s %12s %12s %10s %9s\n", "requested", "recorded", "mean |error|",
+                "worst", "latency", "glitches");
+    std::vector<double> latencies, allerrors;
+    for (int duration : {50, 100, 110, 140, 200, 225, 700, 900}) {
         double sumerror = 0, worst = 0, sumlength = 0;
-        int glitches = 0;
+        int glitches = 0, found = 0;
         std::vector<double> lat;
         for (int rep = 0; rep < 5; ++rep) {
             const std::size_t from = rec.samples().size();
@@ -99,8 +100,10 @@ int main(int argc, char **argv) {
             const analysis::tone t = analysis::analyse(slice, analysis::recorder::rate);
             if (!t.found)
                 continue;
+            ++found;
             const double error = t.length * 1000 - duration;
-            sumerror += error;
+            sumerror += std::abs(error);
+            allerrors.push_back(std::abs(error));
             sumlength += t.length * 1000;
             worst = std::abs(error) > std::abs(worst) ? error : worst;
             glitches += t.glitches;
@@ -108,9 +111,17 @@ int main(int argc, char **argv) {
                 millis(rec.timeofsample(double(from) + t.onset * analysis::recorder::rate) - call));
         }
         latencies.insert(latencies.end(), lat.begin(), lat.end());
-        std::printf("%8d ms %9.2f ms %+9.2f ms %+9.2f ms %7.2f ms %9d\n", duration, sumlength / 5,
-                    sumerror / 5, worst, median(lat), glitches);
+        std::printf("%8d ms %9.2f ms %9.2f ms %+9.2f ms %7.2f ms %9d\n", duration,
+                    sumlength / std::max(found, 1), sumerror / std::max(found, 1), worst,
+                    median(lat), glitches);
     }
+    double sumall = 0;
+    for (double e : allerrors)
+        sumall += e;
+    std::printf("all lengths: mean |error| %.2f ms, worst %.2f ms (%zu tones; goal <= 2 ms)\n",
+                allerrors.empty() ? 0.0 : sumall / double(allerrors.size()),
+                allerrors.empty() ? 0.0 : *std::max_element(allerrors.begin(), allerrors.end()),
+                allerrors.size());
     std::printf("\nplaynotes to first audible sample: median %.2f ms, min %.2f, max %.2f "
                 "(an upper bound: includes the recorder's shortest delivery delay)\n",
                 median(latencies), *std::min_element(latencies.begin(), latencies.end()),
