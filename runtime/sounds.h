@@ -55,6 +55,6 @@ class soundcommands {
 
   private:
     audio::wavelist &waves;
-    QTimer Timer; // single-shot, precise; idle unless a tone waits for it
+    QTimer Timer;          // single-shot, precise; idle unless a tone waits for it
     bool timedout = false; // the wait ran its time out (no key ended it)
 };

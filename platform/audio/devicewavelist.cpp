@@ -107,8 +107,10 @@ class devicewavelist::item : public waveitem {
         if (!(samplespersecond >= minrate)) // also catches NaN
             samplespersecond = minrate;
         rate = std::min(samplespersecond, maxrate);
-        if (source && device.active())
+        if (source && device.active()) {
             alSourcef(source, AL_PITCH, float(rate / bufferrate));
+            device.pickresampler(source, rate);
+        }
     }
 
     void setvolume(int hundredthsdb) override {
@@ -217,6 +219,7 @@ class devicewavelist::item : public waveitem {
         queued = queue;
         alSourceQueueBuffers(s, ALsizei(queue.size()), queue.data());
         alSourcef(s, AL_PITCH, float(rate / bufferrate));
+        device.pickresampler(s, rate);
         alSourcef(s, AL_GAIN, float(gainof(volume)));
         device.wake();
         alSourcePlay(s);
@@ -271,6 +274,7 @@ class devicewavelist::item : public waveitem {
         }
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(source, AL_PITCH, float(rate / bufferrate));
+        device.pickresampler(source, rate);
         alSourcef(source, AL_GAIN, float(gainof(volume)));
         return true;
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -20,9 +21,10 @@ namespace {
 std::atomic<int> instances{0};
 
 // How often a running device looks for something playing. It pauses after one to two ticks of
-// silence: late enough that the last sound has left the output buffer, and a tick costs nothing
-// next to the mixer's 170 periods a second.
-constexpr int idletickms = 100;
+// silence: late enough that the last sound has left the output buffer (the output tail, about
+// 25 ms), soon enough that the mixer's 170 periods a second do not run on for long after each
+// of the game's sounds, and a tick costs nothing next to them.
+constexpr int idletickms = 50;
 
 // Our layer of the OpenAL configuration. bsinc12 keeps tones pitched far above a wave's natural
 // rate free of aliasing.
@@ -64,6 +66,9 @@ struct sounddevice::handles {
     LPALCDEVICEPAUSESOFT pausedevice = nullptr;
     LPALCDEVICERESUMESOFT resumedevice = nullptr;
     bool paused = false;
+    bool resamplersfound = false;
+    int fine = -1;         // the configured resampler, -1 without AL_SOFT_source_resampler
+    int cheap = -1;        // the cubic one
     bool idleseen = false; // nothing played at the last tick
     std::vector<unsigned> sources;
     QTimer idlewatch;
@@ -157,7 +162,8 @@ void sounddevice::wake() {
         return;
     al->resumedevice(al->device);
     al->paused = false;
-    al->idlewatch.start();
+    // Never sooner than the output tail, or a pause would cork the end of a sound in the server.
+    al->idlewatch.start(std::max(idletickms, int(tail.count())));
 }
 
 void sounddevice::watch(unsigned source) {
@@ -167,6 +173,34 @@ void sounddevice::watch(unsigned source) {
 void sounddevice::unwatch(unsigned source) {
     al->sources.erase(std::remove(al->sources.begin(), al->sources.end(), source),
                       al->sources.end());
+}
+
+void sounddevice::findresamplers() {
+    al->resamplersfound = true;
+    if (!alIsExtensionPresent("AL_SOFT_source_resampler"))
+        return;
+    auto name = reinterpret_cast<const ALchar *(AL_APIENTRY *)(ALenum, ALsizei)>(
+        alGetProcAddress("alGetStringiSOFT"));
+    if (!name)
+        return;
+    const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+    for (ALint i = 0; i < count; ++i) {
+        const ALchar *text = name(AL_RESAMPLER_NAME_SOFT, i);
+        if (text && std::string(text).find("Cubic") != std::string::npos)
+            al->cheap = i;
+    }
+    if (al->cheap >= 0)
+        al->fine = alGetInteger(AL_DEFAULT_RESAMPLER_SOFT);
+}
+
+void sounddevice::pickresampler(unsigned source, double samplespersecond) {
+    if (!active())
+        return;
+    if (!al->resamplersfound)
+        findresamplers();
+    if (al->fine < 0)
+        return;
+    alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, samplespersecond > rate ? al->fine : al->cheap);
 }
 
 bool sounddevice::paused() const {
