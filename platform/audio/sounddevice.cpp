@@ -21,10 +21,9 @@ namespace {
 std::atomic<int> instances{0};
 
 // How often a running device looks for something playing. It pauses after one to two ticks of
-// silence: late enough that the last sound has left the output buffer (the output tail, about
-// 25 ms), soon enough that the mixer's 170 periods a second do not run on for long after each
-// of the game's sounds, and a tick costs nothing next to them.
-constexpr int idletickms = 50;
+// silence: late enough that the last sound has left the output buffer, and a tick costs nothing
+// next to the mixer's 170 periods a second.
+constexpr int idletickms = 100;
 
 // Our layer of the OpenAL configuration. bsinc12 keeps tones pitched far above a wave's natural
 // rate free of aliasing.
