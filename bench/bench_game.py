@@ -125,28 +125,35 @@ def sound_server_pid():
         return int(f.read().split()[0])
 
 
-def sink_suspended():
+def sink_state():
     out = subprocess.run(["pactl", "list", "short", "sinks"], capture_output=True, text=True)
-    return "SUSPENDED" in out.stdout
+    return " ".join(line.split()[-1] for line in out.stdout.splitlines()) or "?"
+
+
+def server_share(seconds=10):
+    server = sound_server_pid()
+    cpu0, wall0 = cpu_seconds(server), time.monotonic()
+    time.sleep(seconds)
+    return 100 * (cpu_seconds(server) - cpu0) / (time.monotonic() - wall0)
 
 
 def idle_server(rundir):
-    """The sound server's CPU while vlak's window is open and nothing plays: the stream is
-    corked and the sink may suspend, so it should be nothing."""
+    """The sound server's CPU while vlak's window is open and nothing plays (vlak's stream is
+    corked), beside the same server before vlak starts: the floor of this session, whose speech
+    service may hold a stream of its own."""
+    floor = server_share()
+    floor_state = sink_state()
     ini = "[voice]\nvoiceallowed=0\n"
     vlak = Vlak(rundir, before_start=lambda d: open(os.path.join(d, "vlak.ini"), "w").write(ini))
     try:
         wait_for("the screen", vlak.screen)
-        # The start's sounds end, the device pauses, and the server suspends the idle sink.
-        wait_for("the sink to suspend", sink_suspended, timeout=30, step=0.5)
-        time.sleep(1)
-        server = sound_server_pid()
-        cpu0, own0, wall0 = cpu_seconds(server), cpu_seconds(vlak.process.pid), time.monotonic()
-        time.sleep(10)
-        wall = time.monotonic() - wall0
-        cpu, own = cpu_seconds(server) - cpu0, cpu_seconds(vlak.process.pid) - own0
-        print(f"window open, nothing playing, {wall:.1f} s: sound server {100 * cpu / wall:.2f} % "
-              f"of a core (floor 0 %), vlak {100 * own / wall:.2f} %")
+        time.sleep(3)  # the start's sounds end and the device pauses
+        own0 = cpu_seconds(vlak.process.pid)
+        share = server_share()
+        own = cpu_seconds(vlak.process.pid) - own0
+        print(f"window open, nothing playing, 10 s: sound server {share:.2f} % of a core (sink "
+              f"{sink_state()}), vlak {10 * own:.2f} %; the server without vlak: {floor:.2f} % "
+              f"(sink {floor_state})")
     finally:
         vlak.cleanup()
 
