@@ -23,7 +23,11 @@ std::int64_t whole(double value) {
 soundcommands::soundcommands(audio::wavelist &waves) : waves(waves) {
     Timer.setTimerType(Qt::PreciseTimer);
     Timer.setSingleShot(true);
-    QObject::connect(&Timer, &QTimer::timeout, [this] { endtonewait(); });
+    // The tones' own length ends them at the sample; the timer only ends the wait.
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+        tonewait = false;
+        timedout = true;
+    });
 }
 
 soundcommands::loadresult soundcommands::loadsounds(const std::string &filename) {
@@ -52,19 +56,29 @@ void soundcommands::playnotes(const std::vector<double> &notes, double duration,
     lastoctave = std::uint8_t(octavedigit & 0xff); // a byte keeps the low eight bits
     lastduration = std::int32_t(milliseconds);
 
-    // Whatever ends this call, a missing item or the wait, the tones started stop, in order,
-    // and no wait is left pending: a lost item must not leave a chord sounding for ever.
-    std::vector<audio::waveitem *> started;
+    // Whatever ends this call, a missing item, a key or the wait, the tones started stop, in
+    // order, and no wait is left pending: a lost item must not leave a chord sounding for ever.
+    // Only tones bounded to their length are left to end by themselves when the time is up:
+    // a stop at the timer would land on the output's next mixing period, a few milliseconds
+    // off the length asked for.
+    struct startedtone {
+        audio::waveitem *item;
+        bool endsitself;
+    };
+    std::vector<startedtone> started;
+    timedout = false;
     struct cleanup {
         soundcommands &self;
-        std::vector<audio::waveitem *> &started;
+        std::vector<startedtone> &started;
         ~cleanup() {
             if (std::uncaught_exceptions() > 0) {
                 self.Timer.stop();
                 self.tonewait = false;
+                self.timedout = false;
             }
-            for (audio::waveitem *item : started)
-                item->stop();
+            for (const startedtone &tone : started)
+                if (!self.timedout || !tone.endsitself)
+                    tone.item->stop();
         }
     } guard{*this, started};
 
@@ -77,8 +91,13 @@ void soundcommands::playnotes(const std::vector<double> &notes, double duration,
         item.setloop(true);
         item.setfrequency(double(m) * 64);
         item.setvolume(sndvolume);
-        item.play(false);
-        started.push_back(&item);
+        bool endsitself = false;
+        if (milliseconds > 0) {
+            endsitself = item.playfor(double(milliseconds) / 1000);
+        } else {
+            item.play(false);
+        }
+        started.push_back({&item, endsitself});
     }
 
     tonewait = true;
@@ -106,6 +125,7 @@ void soundcommands::click(double number, ending how) {
 
 void soundcommands::endtonewait() {
     tonewait = false;
+    timedout = false; // a key silences the tones at once
     Timer.stop();
 }
 
