@@ -23,11 +23,7 @@ std::int64_t whole(double value) {
 soundcommands::soundcommands(audio::wavelist &waves) : waves(waves) {
     Timer.setTimerType(Qt::PreciseTimer);
     Timer.setSingleShot(true);
-    // The tones' own length ends them at the sample; the timer only ends the wait.
-    QObject::connect(&Timer, &QTimer::timeout, [this] {
-        tonewait = false;
-        timedout = true;
-    });
+    QObject::connect(&Timer, &QTimer::timeout, [this] { endtonewait(); });
 }
 
 soundcommands::loadresult soundcommands::loadsounds(const std::string &filename) {
@@ -56,29 +52,19 @@ void soundcommands::playnotes(const std::vector<double> &notes, double duration,
     lastoctave = std::uint8_t(octavedigit & 0xff); // a byte keeps the low eight bits
     lastduration = std::int32_t(milliseconds);
 
-    // Whatever ends this call, a missing item, a key or the wait, the tones started stop, in
-    // order, and no wait is left pending: a lost item must not leave a chord sounding for ever.
-    // Only tones bounded to their length are left to end by themselves when the time is up:
-    // a stop at the timer would land on the output's next mixing period, a few milliseconds
-    // off the length asked for.
-    struct startedtone {
-        audio::waveitem *item;
-        bool endsitself;
-    };
-    std::vector<startedtone> started;
-    timedout = false;
+    // Whatever ends this call, a missing item or the wait, the tones started stop, in order,
+    // and no wait is left pending: a lost item must not leave a chord sounding for ever.
+    std::vector<audio::waveitem *> started;
     struct cleanup {
         soundcommands &self;
-        std::vector<startedtone> &started;
+        std::vector<audio::waveitem *> &started;
         ~cleanup() {
             if (std::uncaught_exceptions() > 0) {
                 self.Timer.stop();
                 self.tonewait = false;
-                self.timedout = false;
             }
-            for (const startedtone &tone : started)
-                if (!self.timedout || !tone.endsitself)
-                    tone.item->stop();
+            for (audio::waveitem *item : started)
+                item->stop();
         }
     } guard{*this, started};
 
@@ -91,13 +77,8 @@ void soundcommands::playnotes(const std::vector<double> &notes, double duration,
         item.setloop(true);
         item.setfrequency(double(m) * 64);
         item.setvolume(sndvolume);
-        bool endsitself = false;
-        if (milliseconds > 0) {
-            endsitself = item.playfor(double(milliseconds) / 1000);
-        } else {
-            item.play(false);
-        }
-        started.push_back({&item, endsitself});
+        item.play(false);
+        started.push_back(&item);
     }
 
     tonewait = true;
@@ -125,7 +106,6 @@ void soundcommands::click(double number, ending how) {
 
 void soundcommands::endtonewait() {
     tonewait = false;
-    timedout = false; // a key silences the tones at once
     Timer.stop();
 }
 

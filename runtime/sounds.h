@@ -25,9 +25,8 @@ class soundcommands {
     // Loads the wave list from the sound file. The caller ends the application unless loaded.
     loadresult loadsounds(const std::string &filename = "sounds.dat");
 
-    // Starts the notes together (voice i plays item "snd" + i + octave), each for exactly
-    // duration milliseconds of sound, waits in the message loop for that time or a key; a key
-    // stops them at once, in the same order. An octave
+    // Starts the notes together (voice i plays item "snd" + i + octave), waits in the message
+    // loop for duration milliseconds or a key, then stops them in the same order. An octave
     // above 9 means the last octave, a negative duration the last duration; a duration of 0
     // waits for a key alone. Throws audio::wavenotfound for an item the file lacks.
     void playnotes(const std::vector<double> &notes, double duration, double octave);
@@ -39,8 +38,7 @@ class soundcommands {
     void beep(ending how = ending::waited);
     void click(double number, ending how = ending::waited);
 
-    // Run by a key: the tones stop at once and playnotes returns. (The tone timer only ends
-    // the wait: the tones, queued for exactly their length, end by themselves.)
+    // The tone timer's event, also run by a key: the tones stop and playnotes returns.
     void endtonewait();
     // At the start of every run: the remembered octave and duration go back to 1.
     void resetrun();
@@ -55,6 +53,5 @@ class soundcommands {
 
   private:
     audio::wavelist &waves;
-    QTimer Timer;          // single-shot, precise; idle unless a tone waits for it
-    bool timedout = false; // the wait ran its time out (no key ended it)
+    QTimer Timer; // single-shot, precise; idle unless a tone waits for it
 };

@@ -20,15 +20,6 @@ constexpr auto stallmargin = std::chrono::milliseconds(500);
 // in 200 ms.
 constexpr double leastquietend = 0.02; // seconds
 
-// A bounded play queues the wave whole this many times at most, and then the start of it: a
-// longer one loops until stopped. At the fastest rate a wave of 4,000 samples lasts 20 ms, so
-// this is over a minute of sound.
-constexpr std::size_t mostqueuedcopies = 4096;
-
-// A bounded play needs the wave's samples for its last, partial copy; they are kept for waves
-// up to this long (the tones' waves are a few thousand samples).
-constexpr std::size_t mostkeptframes = 16384;
-
 // The frames up to the last one that is not exactly zero.
 std::size_t soundingframes(const std::vector<std::int16_t> &samples) {
     const auto last =
@@ -65,8 +56,6 @@ class devicewavelist::item : public waveitem {
         if (!device.active())
             return;
         buffer = makebuffer(w.samples.data(), w.samples.size(), w.rate);
-        if (buffer && frames <= mostkeptframes)
-            kept = w.samples;
         const std::size_t sounding = soundingframes(w.samples);
         if (buffer && sounding > 0 && double(frames - sounding) >= leastquietend * w.rate) {
             soundbuffer = makebuffer(w.samples.data(), sounding, w.rate);
@@ -81,15 +70,6 @@ class devicewavelist::item : public waveitem {
             device.unwatch(source);
             alSourceStop(source);
             alDeleteSources(1, &source);
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (bounded[i]) {
-                device.unwatch(bounded[i]);
-                alSourceStop(bounded[i]);
-                alDeleteSources(1, &bounded[i]);
-            }
-            if (partial[i])
-                alDeleteBuffers(1, &partial[i]);
         }
         if (buffer)
             alDeleteBuffers(1, &buffer);
@@ -107,10 +87,8 @@ class devicewavelist::item : public waveitem {
         if (!(samplespersecond >= minrate)) // also catches NaN
             samplespersecond = minrate;
         rate = std::min(samplespersecond, maxrate);
-        if (source && device.active()) {
+        if (source && device.active())
             alSourcef(source, AL_PITCH, float(rate / bufferrate));
-            device.pickresampler(source, rate);
-        }
     }
 
     void setvolume(int hundredthsdb) override {
@@ -170,83 +148,9 @@ class devicewavelist::item : public waveitem {
         }
     }
 
-    bool playfor(double seconds) override {
-        const double wanted = std::round(seconds * rate);
-        if (!(wanted >= 1)) { // also NaN: nothing to sound
-            stop();
-            return true;
-        }
-        if (!buffer || !device.active())
-            return true; // silent: nothing sounds, nothing to stop
-        if (kept.empty() || wanted / double(frames) > double(mostqueuedcopies)) {
-            const bool wasloop = loop;
-            loop = true;
-            play(false);
-            loop = wasloop;
-            return false;
-        }
-        // Two sources take turns: the tone before may still sound the last few milliseconds of
-        // its length (it started at a mixing period after its call), and is left to end whole.
-        if (source)
-            alSourceStop(source);
-        next = 1 - next;
-        ALuint &s = bounded[next];
-        if (!s) {
-            alGetError();
-            alGenSources(1, &s);
-            if (alGetError() != AL_NO_ERROR) {
-                s = 0;
-                return true;
-            }
-            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(s, AL_POSITION, 0, 0, 0);
-            alSourcei(s, AL_LOOPING, AL_FALSE);
-            device.watch(s);
-        }
-        alSourceStop(s);
-        alSourcei(s, AL_BUFFER, 0); // empties the queue of the tone before
-        if (partial[next]) {
-            alDeleteBuffers(1, &partial[next]);
-            partial[next] = 0;
-        }
-        const auto total = std::size_t(wanted);
-        std::vector<ALuint> queue(total / frames, buffer);
-        if (const std::size_t rest = total % frames) {
-            partial[next] = makebuffer(kept.data(), rest, std::uint32_t(bufferrate));
-            if (partial[next])
-                queue.push_back(partial[next]);
-        }
-        queued = queue;
-        alSourceQueueBuffers(s, ALsizei(queue.size()), queue.data());
-        alSourcef(s, AL_PITCH, float(rate / bufferrate));
-        device.pickresampler(s, rate);
-        alSourcef(s, AL_GAIN, float(gainof(volume)));
-        device.wake();
-        alSourcePlay(s);
-        return true;
-    }
-
     void stop() override {
-        if (!device.active())
-            return;
-        if (source)
+        if (source && device.active())
             alSourceStop(source);
-        for (ALuint s : bounded)
-            if (s)
-                alSourceStop(s);
-    }
-
-    // The frames queued by the last bounded play, as OpenAL holds them.
-    std::size_t lastqueued() const {
-        if (!device.active())
-            return 0;
-        std::size_t total = 0;
-        for (ALuint b : queued) {
-            ALint bytes = 0;
-            alGetBufferi(b, AL_SIZE, &bytes);
-            total += std::size_t(bytes) / 2;
-        }
-        return total;
     }
 
   private:
@@ -274,7 +178,6 @@ class devicewavelist::item : public waveitem {
         }
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(source, AL_PITCH, float(rate / bufferrate));
-        device.pickresampler(source, rate);
         alSourcef(source, AL_GAIN, float(gainof(volume)));
         return true;
     }
@@ -287,11 +190,6 @@ class devicewavelist::item : public waveitem {
     std::size_t soundframes = 0;
     ALuint playingbuffer = 0; // the one attached to the source
     ALuint source = 0;
-    std::vector<std::int16_t> kept; // the samples, for a bounded play's last partial copy
-    ALuint bounded[2] = {0, 0};     // the sources of bounded plays, taking turns
-    ALuint partial[2] = {0, 0};     // the partial copy queued last on each
-    int next = 1;
-    std::vector<ALuint> queued; // what the last bounded play queued
     bool loop = false;
     double rate;
     int volume = 0;
@@ -310,11 +208,6 @@ void devicewavelist::load(const std::vector<wave> &waves) {
     for (const wave &w : waves)
         fresh[w.name] = std::make_unique<item>(device, w);
     items.swap(fresh);
-}
-
-std::size_t devicewavelist::queuedframes(const std::string &name) {
-    find(name);
-    return items.find(name)->second->lastqueued();
 }
 
 waveitem &devicewavelist::find(const std::string &name) {

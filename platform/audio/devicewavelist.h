@@ -20,9 +20,6 @@ class devicewavelist : public wavelist {
     void load(const std::string &path) override;
     void load(const std::vector<wave> &waves);
     waveitem &find(const std::string &name) override;
-    // Samples queued by the item's last bounded play (playfor), summed over the buffers OpenAL
-    // holds; 0 on a silent device.
-    std::size_t queuedframes(const std::string &name);
 
     class item;
 

@@ -82,8 +82,6 @@ void devicepcmstream::queue(const std::int16_t *samples, std::size_t count, int 
         }
         alBufferData(buffer, AL_FORMAT_MONO16, samples, ALsizei(count * 2), rate);
         alSourceQueueBuffers(source, 1, &buffer);
-        if (queued == 0 || rate != queuedrate)
-            device.pickresampler(source, rate);
         queuedrate = rate;
         ALint state = AL_STOPPED;
         alGetSourcei(source, AL_SOURCE_STATE, &state);

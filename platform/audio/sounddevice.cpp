@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace audio {
@@ -70,9 +69,6 @@ struct sounddevice::handles {
     LPALCDEVICEPAUSESOFT pausedevice = nullptr;
     LPALCDEVICERESUMESOFT resumedevice = nullptr;
     bool paused = false;
-    bool resamplersfound = false;
-    int fine = -1;         // the configured resampler, -1 without AL_SOFT_source_resampler
-    int cheap = -1;        // the cubic one
     bool idleseen = false; // nothing played at the last tick
     std::vector<unsigned> sources;
     QTimer idlewatch;
@@ -166,8 +162,7 @@ void sounddevice::wake() {
         return;
     al->resumedevice(al->device);
     al->paused = false;
-    // Never sooner than the output tail, or a pause would cork the end of a sound in the server.
-    al->idlewatch.start(std::max(idletickms, int(tail.count())));
+    al->idlewatch.start();
 }
 
 void sounddevice::watch(unsigned source) {
@@ -177,34 +172,6 @@ void sounddevice::watch(unsigned source) {
 void sounddevice::unwatch(unsigned source) {
     al->sources.erase(std::remove(al->sources.begin(), al->sources.end(), source),
                       al->sources.end());
-}
-
-void sounddevice::findresamplers() {
-    al->resamplersfound = true;
-    if (!alIsExtensionPresent("AL_SOFT_source_resampler"))
-        return;
-    auto name = reinterpret_cast<const ALchar *(AL_APIENTRY *)(ALenum, ALsizei)>(
-        alGetProcAddress("alGetStringiSOFT"));
-    if (!name)
-        return;
-    const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
-    for (ALint i = 0; i < count; ++i) {
-        const ALchar *text = name(AL_RESAMPLER_NAME_SOFT, i);
-        if (text && std::string(text).find("Cubic") != std::string::npos)
-            al->cheap = i;
-    }
-    if (al->cheap >= 0)
-        al->fine = alGetInteger(AL_DEFAULT_RESAMPLER_SOFT);
-}
-
-void sounddevice::pickresampler(unsigned source, double samplespersecond) {
-    if (!active())
-        return;
-    if (!al->resamplersfound)
-        findresamplers();
-    if (al->fine < 0)
-        return;
-    alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, samplespersecond > rate ? al->fine : al->cheap);
 }
 
 bool sounddevice::paused() const {

@@ -49,12 +49,6 @@ class sounddevice {
     // How long a sound takes from the mixer to the speaker: what is still to be heard when a
     // source has ended.
     std::chrono::milliseconds outputtail() const { return tail; }
-    // Picks the source's resampler for a playback rate, in samples per second: the configured
-    // band-limited one (bsinc12) where the source is read faster than the output's rate and
-    // would otherwise alias; below it, where every cheap interpolator is clean on our smooth
-    // waves and speech, the cubic one, at a third of the work per sample. At the output's own
-    // rate OpenAL copies the samples whatever is picked.
-    void pickresampler(unsigned source, double samplespersecond);
     // Pauses now when none of the watched sources plays. For a thread that waits through a
     // quiet stretch without turning the message loop, where the idle timer cannot run; call it
     // once the output tail has passed.
@@ -64,8 +58,6 @@ class sounddevice {
     bool anyplaying() const;
     void checkidle();
     void pause();
-
-    void findresamplers();
 
     struct handles;
     std::unique_ptr<handles> al;

@@ -29,13 +29,6 @@ class waveitem {
     // turning the message loop) until the wave has played out; a looping wave is waited for one
     // pass, so the wait always ends.
     virtual void play(bool waituntilend) = 0;
-    // Starts the wave repeating from its beginning for exactly `seconds` at its rate (rounded
-    // to a whole sample), without waiting: the sound ends by itself at that length, not at a
-    // later mixing period. True when it does; false when the wave cannot be bounded so (a
-    // long wave, an hours-long tone), and then it loops until stop() like play of a looping
-    // wave. The loop setting is left as it is.
-    virtual bool playfor(double seconds) = 0;
-    // Silences the wave at once, a bounded one too.
     virtual void stop() = 0;
 
     static constexpr double minrate = 64;

@@ -212,45 +212,6 @@ TEST_P(ondevice, waitthroughaquietendreststhedevice) {
     click.stop();
 }
 
-// A timed tone is queued for exactly its length in samples at its rate, however many whole
-// passes of the wave and what part of one that takes, and ends by itself: the device then
-// rests. A stop still silences it at once. (A stop by a timer landed on the next mixing period,
-// up to a period off the length.)
-TEST_P(ondevice, aboundedtonequeuesexactlyitslengthandendsbyitself) {
-    audio::sounddevice device(wanted());
-    audio::devicewavelist waves(device);
-    waves.load({{"snd11", 22050, sine(4096, 64.0 / 4096)}});
-    audio::waveitem &tone = waves.find("snd11");
-    tone.setvolume(-10000);
-    tone.setloop(true);
-    struct step {
-        double rate;
-        int ms;
-    };
-    for (const step &s : {step{64000, 100}, step{64000, 50}, step{2560, 110}, step{9600, 140},
-                          step{12800, 225}, step{25600, 700}, step{128, 900}, step{96000, 200}}) {
-        tone.setfrequency(s.rate);
-        EXPECT_TRUE(tone.playfor(s.ms / 1000.0));
-        const auto expected = std::size_t(std::llround(s.rate * s.ms / 1000));
-        EXPECT_EQ(waves.queuedframes("snd11"), wanted() == kind::silent ? 0 : expected)
-            << s.rate << " samples/s for " << s.ms << " ms";
-    }
-    // The last two (the one before a tone is left to end whole), 900 ms and 200 ms, end by
-    // themselves and the device rests (idle ticks are 100 ms).
-    turnloop(ms(900 + 450));
-    EXPECT_EQ(device.paused(), wanted() != kind::silent);
-    // A long tone still stops at once.
-    tone.setfrequency(64000);
-    EXPECT_TRUE(tone.playfor(5));
-    turnloop(ms(50));
-    tone.stop();
-    turnloop(ms(450));
-    EXPECT_EQ(device.paused(), wanted() != kind::silent);
-    // An hours-long tone is not queued: it loops until stopped.
-    EXPECT_EQ(tone.playfor(4 * 3600), wanted() == kind::silent);
-    tone.stop();
-}
-
 INSTANTIATE_TEST_SUITE_P(devices, ondevice,
                          ::testing::Values(devicecase{"openalnull", kind::automatic},
                                            devicecase{"silent", kind::silent}),

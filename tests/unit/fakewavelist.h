@@ -5,15 +5,13 @@
 #include "platform/loop/loop.h"
 
 #include <chrono>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 // A wave list that records what is done to its items, one line per call, e.g.
-// "snd14 loop 1", "snd14 frequency 25600", "snd14 volume -300", "snd14 play 0",
-// "snd14 playfor 140" (milliseconds), "snd14 stop".
+// "snd14 loop 1", "snd14 frequency 25600", "snd14 volume -300", "snd14 play 0", "snd14 stop".
 // A waiting play sleeps for `playms` holding input, as a real wave waits for its length.
 class fakewavelist : public audio::wavelist {
   public:
@@ -39,7 +37,6 @@ class fakewavelist : public audio::wavelist {
 
     std::vector<std::string> calls;
     int playms = 0;
-    bool bounded = true; // what playfor answers
 
   private:
     class item : public audio::waveitem {
@@ -54,10 +51,6 @@ class fakewavelist : public audio::wavelist {
             note(std::string("play ") + (wait ? "1" : "0"));
             if (wait)
                 loop::sleepholdinginput(list.playms);
-        }
-        bool playfor(double seconds) override {
-            note("playfor " + std::to_string(static_cast<long long>(std::lround(seconds * 1000))));
-            return list.bounded;
         }
         void stop() override { note("stop"); }
 

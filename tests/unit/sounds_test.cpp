@@ -31,12 +31,10 @@ std::vector<std::string> allitems() {
     return names;
 }
 
-// What a started voice goes through, in order: a timed tone is queued for its length, one that
-// waits for a key alone (0 ms) loops.
-strings started(const std::string &item, long rate, int volume, int ms) {
+// What a started voice goes through, in order.
+strings started(const std::string &item, long rate, int volume) {
     return {item + " loop 1", item + " frequency " + std::to_string(rate),
-            item + " volume " + std::to_string(volume),
-            ms > 0 ? item + " playfor " + std::to_string(ms) : item + " play 0"};
+            item + " volume " + std::to_string(volume), item + " play 0"};
 }
 
 strings join(std::initializer_list<strings> parts) {
@@ -85,77 +83,82 @@ TEST_P(playnotesrules, startsstopsandremembers) {
 
 INSTANTIATE_TEST_SUITE_P(
     table, playnotesrules,
-    ::testing::Values(
-        playcase{"chord starts together, each voice for its length",
-                 true,
-                 1,
-                 1,
-                 {400, 600},
-                 5,
-                 4,
-                 join({started("snd14", 25600, -300, 5), started("snd24", 38400, -300, 5)}),
-                 4,
-                 5},
-        playcase{"octave above 9 keeps the last octave",
-                 true,
-                 3,
-                 7,
-                 {40},
-                 5,
-                 10,
-                 started("snd13", 2560, -300, 5),
-                 3,
-                 5},
-        playcase{"negative duration keeps the last duration",
-                 true,
-                 1,
-                 6,
-                 {1000},
-                 -1,
-                 1,
-                 started("snd11", 64000, -300, 6),
-                 1,
-                 6},
-        playcase{"note 0 plays at 128 samples per second",
-                 true,
-                 1,
-                 1,
-                 {0},
-                 3,
-                 0,
-                 started("snd10", 128, -300, 3),
-                 0,
-                 3},
-        playcase{"fractions truncate toward zero",
-                 true,
-                 1,
-                 1,
-                 {40.9, 2.5},
-                 4.8,
-                 3.9,
-                 join({started("snd13", 2560, -300, 4), started("snd23", 128, -300, 4)}),
-                 3,
-                 4},
-        playcase{"octave 9.5 is above 9",
-                 true,
-                 5,
-                 1,
-                 {300, 450},
-                 2,
-                 9.5,
-                 join({started("snd15", 19200, -300, 2), started("snd25", 28800, -300, 2)}),
-                 5,
-                 2},
-        playcase{"sounds off: nothing played, nothing remembered",
-                 false,
-                 5,
-                 9,
-                 {400, 600},
-                 50,
-                 3,
-                 {},
-                 5,
-                 9}),
+    ::testing::Values(playcase{"chord starts together, stops in the same order",
+                               true,
+                               1,
+                               1,
+                               {400, 600},
+                               5,
+                               4,
+                               join({started("snd14", 25600, -300),
+                                     started("snd24", 38400, -300),
+                                     {"snd14 stop", "snd24 stop"}}),
+                               4,
+                               5},
+                      playcase{"octave above 9 keeps the last octave",
+                               true,
+                               3,
+                               7,
+                               {40},
+                               5,
+                               10,
+                               join({started("snd13", 2560, -300), {"snd13 stop"}}),
+                               3,
+                               5},
+                      playcase{"negative duration keeps the last duration",
+                               true,
+                               1,
+                               6,
+                               {1000},
+                               -1,
+                               1,
+                               join({started("snd11", 64000, -300), {"snd11 stop"}}),
+                               1,
+                               6},
+                      playcase{"note 0 plays at 128 samples per second",
+                               true,
+                               1,
+                               1,
+                               {0},
+                               3,
+                               0,
+                               join({started("snd10", 128, -300), {"snd10 stop"}}),
+                               0,
+                               3},
+                      playcase{"fractions truncate toward zero",
+                               true,
+                               1,
+                               1,
+                               {40.9, 2.5},
+                               4.8,
+                               3.9,
+                               join({started("snd13", 2560, -300),
+                                     started("snd23", 128, -300),
+                                     {"snd13 stop", "snd23 stop"}}),
+                               3,
+                               4},
+                      playcase{"octave 9.5 is above 9",
+                               true,
+                               5,
+                               1,
+                               {300, 450},
+                               2,
+                               9.5,
+                               join({started("snd15", 19200, -300),
+                                     started("snd25", 28800, -300),
+                                     {"snd15 stop", "snd25 stop"}}),
+                               5,
+                               2},
+                      playcase{"sounds off: nothing played, nothing remembered",
+                               false,
+                               5,
+                               9,
+                               {400, 600},
+                               50,
+                               3,
+                               {},
+                               5,
+                               9}),
     [](const auto &info) { return casename(info.param.what); });
 
 TEST(playnotes, resetrunbringsbackoctaveanddurationone) {
@@ -165,7 +168,7 @@ TEST(playnotes, resetrunbringsbackoctaveanddurationone) {
     sounds.resetrun();
     waves.calls.clear();
     sounds.playnotes({2000}, -1, 10);
-    EXPECT_EQ(waves.calls, started("snd11", 128000, 0, 1));
+    EXPECT_EQ(waves.calls, join({started("snd11", 128000, 0), {"snd11 stop"}}));
     EXPECT_EQ(sounds.lastduration, 1);
 }
 
@@ -202,28 +205,9 @@ TEST(playnotes, keyendsthetonesearly) {
     soundcommands sounds(waves);
     QTimer::singleShot(20, [&] { sounds.endtonewait(); });
     const auto start = steady::now();
-    sounds.playnotes({400, 600}, 5000, 3);
+    sounds.playnotes({400}, 5000, 3);
     EXPECT_LT(steady::now() - start, std::chrono::milliseconds(1000));
     EXPECT_FALSE(sounds.tonetimer().isActive());
-    // A tone queued for its length is still silenced at once, in order.
-    EXPECT_EQ(waves.calls, join({started("snd13", 25600, 0, 5000),
-                                 started("snd23", 38400, 0, 5000),
-                                 {"snd13 stop", "snd23 stop"}}));
-    // The next tone's time out does not carry the key's cut over, nor the other way round.
-    waves.calls.clear();
-    sounds.playnotes({400}, 10, 3);
-    EXPECT_EQ(waves.calls, started("snd13", 25600, 0, 10));
-}
-
-// A tone that cannot be queued for its length loops, and the timer stops it.
-TEST(playnotes, anunboundedtoneisstoppedwhenthetimeisup) {
-    fakewavelist waves(allitems());
-    waves.bounded = false;
-    soundcommands sounds(waves);
-    sounds.playnotes({400, 600}, 20, 3);
-    EXPECT_EQ(waves.calls, join({started("snd13", 25600, 0, 20),
-                                 started("snd23", 38400, 0, 20),
-                                 {"snd13 stop", "snd23 stop"}}));
 }
 
 TEST(playnotes, missingitemraisesthelookuperrorandsilencesthechord) {
@@ -235,8 +219,8 @@ TEST(playnotes, missingitemraisesthelookuperrorandsilencesthechord) {
     } catch (const audio::wavenotfound &e) {
         EXPECT_STREQ(e.what(), "Wave 'snd34' not found");
     }
-    EXPECT_EQ(waves.calls, join({started("snd14", 19200, 0, 50),
-                                 started("snd24", 17920, 0, 50),
+    EXPECT_EQ(waves.calls, join({started("snd14", 19200, 0),
+                                 started("snd24", 17920, 0),
                                  {"snd14 stop", "snd24 stop"}}));
     EXPECT_FALSE(sounds.tonewait);
     EXPECT_EQ(sounds.lastoctave, 4);
