@@ -93,14 +93,31 @@ def main(rundir):
 
     try:
         wait_for("the screen on the accessibility bus", vlak.screen)
+        def pair(value, step, tolerance):
+            """The pitch step heard when the switch goes to value. The audio server of a test
+            desktop now and then mangles a few milliseconds of a pair (seen as a stray piece
+            of the other tone): a pair is tried up to three times, and every try is printed,
+            so that a switch that always sounds wrong still fails and a rare glitch shows."""
+            tries = []
+            for attempt in range(3):
+                if attempt:  # back to the other state, unmeasured
+                    vlak.keys("ctrl+b")
+                    wait_for("the switch back", lambda: stored(1 - value))
+                    time.sleep(0.5)
+                try:
+                    tries.append(switch_recorded(vlak, work))
+                except AssertionError as e:
+                    tries.append(str(e))
+                wait_for(f"the braille keyboard stored as {value}", lambda: stored(value))
+                if isinstance(tries[-1], float) and abs(tries[-1] - step) < tolerance:
+                    break
+            print(f"pitch step switching to {value}: {tries}")
+            assert isinstance(tries[-1], float) and abs(tries[-1] - step) < tolerance, tries
+            return tries[-1]
+
         # Notes 400 then 600 on switching on, 600 then 400 on switching off.
-        rising = switch_recorded(vlak, work)
-        wait_for("the braille keyboard stored as on", lambda: stored(1))
-        falling = switch_recorded(vlak, work)
-        wait_for("the braille keyboard stored as off", lambda: stored(0))
-        print(f"pitch step switching on {rising:.3f}, off {falling:.3f}")
-        assert abs(rising - 1.5) < 0.08, rising
-        assert abs(falling - 1 / 1.5) < 0.05, falling
+        pair(1, 1.5, 0.08)
+        pair(0, 1 / 1.5, 0.05)
         vlak.keys("ctrl+b")
         wait_for("the braille keyboard stored as on", lambda: stored(1))
         vlak.keys("ctrl+s")
