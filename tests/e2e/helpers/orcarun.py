@@ -55,9 +55,13 @@ class Run:
         once and in order (in the input dialog vlak also names the keys typed, which are not
         printed). Returns the index of the first difference, or None."""
         screen_text = " ".join(self.printed)
-        # The last key's echo reaches the daemon through vlak's speech thread and may be
-        # queued there a moment after the test saw the dialog close.
-        opened, closed = self.focus[1], self.focus[2] + ECHO_SECONDS
+        # The keys' echoes reach the daemon through vlak's speech thread, in order with the
+        # rest of its speech: after the test saw the dialog close, but never after the verdict
+        # that the closing dialog made vlak say.
+        opened = self.focus[1]
+        verdicts = [m.queued for m in self.ours if m.queued >= opened
+                    and m.text.lstrip().startswith(("správna", "nesprávna"))]
+        closed = max([self.focus[2] + ECHO_SECONDS] + verdicts[:1])
         spoken = [m for m in self.ours if m.text and (not opened <= m.queued <= closed
                                                       or m.text in screen_text)]
         said, shown = " ".join(m.text for m in spoken).split(), screen_text.split()
