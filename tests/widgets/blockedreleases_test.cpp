@@ -1,4 +1,5 @@
 #include "platform/keys/heldkeyfeed.h"
+#include "platform/loop/loop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -49,7 +50,7 @@ TEST(blockedreleases, areleaseablockedwindownevergetsstillcounts) {
     QDialog dialog(&main);
     dialog.setModal(true);
     dialog.show();
-    QApplication::processEvents();
+    loop::waituntil([&] { return QGuiApplication::modalWindow() == dialog.windowHandle(); }, 1000);
     ASSERT_EQ(QGuiApplication::modalWindow(), dialog.windowHandle());
     xrelease(dialog);
     EXPECT_TRUE(held.held(vkspace)) << "the dialog's own release is delivered by Qt";
